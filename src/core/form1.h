@@ -1,0 +1,111 @@
+#pragma once
+// Form1: the mascot's state, the one record that start-up, the outline, the behaviour and
+// the settings dialog all read and write, together with the platform it lives on.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "platform/file_list.h"
+#include "platform/platform.h"
+
+namespace zuna {
+
+// Indexes of the popup items, as their captions resolve (see menu_inx).
+inline constexpr int kMenuCount = 21;
+extern const std::array<const char*, kMenuCount> kMenuCaptions;
+
+// Working variables of the motion tick; they live for the whole process.
+struct MotionVars {
+    int32_t AUTO_CNT = 0;
+    int32_t KOSO_MS = 0;
+    int16_t KOSO_DX = 0;
+    int16_t KOSO_DY = 0;
+    int16_t KOSO_ON = 0;
+    int16_t KOSO_STEPS = 0;
+    int16_t KORE_PHASE = 0;
+    int32_t KORE_X = 0;
+    int32_t KORE_Y = 0;
+    float KURU_ANGLE = 0;
+    int32_t TEN_CNT = 0;
+};
+
+// Working variables of the appearance tick.
+struct AppearanceVars {
+    int32_t LAST_CUR_X = 0;
+    int32_t LAST_CUR_Y = 0;
+    int32_t STILL_CNT = 0;
+    int32_t MOVED_CNT = 0;
+    int32_t STILL_MAX = 0;
+    int32_t TICKS_PER_MIN = 0;
+};
+
+struct Form1 {
+    explicit Form1(const Platform& platform);
+
+    Platform P;
+
+    // Public members, reached by the settings dialog.
+    std::string FILE_NAM;
+    int16_t TMR_MOD = 0;
+    int16_t TMR_H = 0;
+    int16_t TMR_M = 0;
+    int16_t TMR_MIN = 0;
+    int16_t TMR2_M = 0;
+    DateTime TMR_TMR;
+    DateTime TMR_TMR_OFF;  // empty() when none
+    int16_t AUTO_CHANGER = 0;
+    std::string FOLDER;
+    int16_t AUTO_MIN = 0;
+    int16_t MOVE_MODE = 0;
+    // Twips. Kept in 32 bits so that screens wider or taller than 2184 pixels work.
+    int32_t OX = 0;
+    int32_t OY = 0;
+    int16_t MOV_KORE_DX = 0;
+    int16_t MOV_KORE_DY = 0;
+    int16_t MOV_KORE_SP = 0;
+    int16_t MOV_BURU_DXY = 0;
+    int16_t MOV_KURU_R = 0;
+    float MOV_TEN_S = 0;
+
+    // Private members.
+    int16_t CAP_H = 0;
+    int16_t BDR_W = 0;
+    std::string INST_NO;
+    int32_t PIC_XMAX = 0;
+    int32_t PIC_YMAX = 0;
+    int16_t DRAG_X = 0;
+    int16_t DRAG_Y = 0;
+    uint32_t RGN_H = 0;  // serial number of the region now set on the window, 0 for none
+    POINT CUR_POS;
+
+    // Children.
+    std::vector<MenuItem> menu_popup;  // menu_popup(0)..menu_popup(20)
+    FileList File1;
+
+    MotionVars motion;
+    AppearanceVars appearance;
+    std::string OS_VER;         // explanation display: the system's name, read once
+    std::string LAST_OPEN_DIR;  // picture dialog: folder of the last file chosen, with "/"
+    int cautionDepth = 0;  // bounds the explanation display's own reshaping
+
+    // Handy forms of the platform.
+    MascotWindow& window() const { return *P.window; }
+    int TPPX() const;
+    int TPPY() const;
+    // Settings mode: the process was started without arguments.
+    bool settingsMode() const;
+};
+
+// The index of the first popup item whose caption is exactly cap; 0 when none.
+int16_t menu_inx(const Form1& f, const std::string& cap);
+
+// The motion-timer interval rule: 2000 ms when still, 100 ms in any motion mode.
+void SetTimer1Interval(Form1& f);
+
+// A message box with the program's title, or the given one.
+void MsgBox(Form1& f, const std::string& text, const std::string& title = "Zuna");
+
+}  // namespace zuna

@@ -1,0 +1,208 @@
+#include "platform/fake/fakes.h"
+
+#include <cmath>
+
+namespace zuna::fake {
+
+Picture PictureFromAscii(const std::vector<std::string>& rows,
+                         const std::map<char, uint32_t>& palette) {
+    Picture p;
+    p.height = static_cast<int32_t>(rows.size());
+    p.width = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
+    p.bits.reserve(static_cast<std::size_t>(p.width) * p.height);
+    for (const std::string& row : rows) {
+        if (static_cast<int32_t>(row.size()) != p.width)
+            throw std::invalid_argument("ragged ASCII picture");
+        for (char c : row) p.bits.push_back(palette.at(c));
+    }
+    return p;
+}
+
+namespace {
+int32_t toPixels(float twips, int tpp) { return static_cast<int32_t>(std::nearbyint(twips / tpp)); }
+}  // namespace
+
+void FakeWindow::setCaption(const std::string& text) {
+    caption_ = text;
+    log.push_back("caption " + text);
+}
+float FakeWindow::left() const { return static_cast<float>(leftPx * ws_.scr.TPPX); }
+float FakeWindow::top() const { return static_cast<float>(topPx * ws_.scr.TPPY); }
+float FakeWindow::width() const { return static_cast<float>(widthPx * ws_.scr.TPPX); }
+float FakeWindow::height() const { return static_cast<float>(heightPx * ws_.scr.TPPY); }
+
+void FakeWindow::move(float l, float t) {
+    leftPx = toPixels(l, ws_.scr.TPPX);
+    topPx = toPixels(t, ws_.scr.TPPY);
+    ++moves;
+    log.push_back("move " + std::to_string(leftPx) + " " + std::to_string(topPx));
+}
+
+void FakeWindow::resize(float w, float h) {
+    widthPx = toPixels(w, ws_.scr.TPPX);
+    heightPx = toPixels(h, ws_.scr.TPPY);
+    log.push_back("resize " + std::to_string(widthPx) + " " + std::to_string(heightPx));
+}
+
+void FakeWindow::setVisible(bool on) {
+    visible = on;
+    log.push_back(on ? "show" : "hide");
+}
+
+void FakeWindow::minimize() {
+    minimized = true;
+    log.push_back("minimize");
+}
+
+void FakeWindow::showNormal() {
+    minimized = false;
+    visible = true;
+    log.push_back("normal");
+}
+
+void FakeWindow::setTopmost(bool on) {
+    topmost = on;
+    visible = true;
+    log.push_back(on ? "topmost 1" : "topmost 0");
+}
+
+void FakeWindow::setRegion(const POINT* points, int count) {
+    region.assign(points, points + count);
+    ++regionSets;
+    log.push_back("region " + std::to_string(count));
+}
+
+void FakeWindow::closeWindow() {
+    log.push_back("close");
+    if (onClose) onClose();
+    closed = true;
+    visible = false;
+}
+
+bool FakeWindow::loadPicture(const std::string& path) {
+    log.push_back("load " + path);
+    auto it = pictures.find(path);
+    if (it == pictures.end()) return false;
+    loaded = it->second;
+    loadedPath = path;
+    return true;
+}
+
+PixelView FakeWindow::pixels() const {
+    PixelView v;
+    v.width = loaded.width;
+    v.height = loaded.height;
+    v.bits = loaded.bits.data();
+    v.stride = loaded.width;
+    return v;
+}
+
+int FakeMenu::popup(const std::vector<MenuItem>& items) {
+    shown.push_back(items);
+    if (onPopup) onPopup();
+    if (choices.empty()) return -1;
+    const int c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
+void FakeDialogs::MsgBox(const std::string& text, const std::string& title) {
+    messages.push_back({text, title});
+    if (onMessage) onMessage(messages.back());
+}
+
+std::string FakeDialogs::getOpenFileName(OpenFileRequest& request) {
+    openFileRequests.push_back(request);
+    if (openFileAnswers.empty()) return std::string();
+    std::string a = openFileAnswers.front();
+    openFileAnswers.pop_front();
+    return a;
+}
+
+std::string FakeDialogs::getExistingDirectory(WinId owner, const std::string& title,
+                                              const std::string& folder) {
+    folderRequests.push_back({owner, title, folder});
+    if (folderAnswers.empty()) return std::string();
+    std::string a = folderAnswers.front();
+    folderAnswers.pop_front();
+    return a;
+}
+
+std::vector<WinId> FakeWindowSystem::EnumWindows() {
+    std::vector<WinId> ids;
+    for (const auto& w : others) ids.push_back(w.id);
+    if (own && includeOwn) ids.push_back(own->id);
+    return ids;
+}
+
+std::string FakeWindowSystem::GetWindowText(WinId w) {
+    if (own && w == own->id) return own->caption_;
+    for (const auto& t : others)
+        if (t.id == w) return t.caption;
+    return std::string();
+}
+
+std::string FakeWindowSystem::GetClassName(WinId w) {
+    if (own && w == own->id) return "zuna";
+    for (const auto& t : others)
+        if (t.id == w) return t.className;
+    return std::string();
+}
+
+int32_t FakeWindowSystem::GetSystemMetrics(int index) {
+    metricCalls.push_back(index);
+    auto it = metrics.find(index);
+    return it == metrics.end() ? 0 : it->second;
+}
+
+void FakeSystem::Sleep(int ms) {
+    sleeps.push_back(ms);
+    if (onSleep) onSleep(ms);
+}
+
+bool FakeSystem::startDetached(const std::string& program, const std::vector<std::string>& a) {
+    started.push_back({program, a});
+    return true;
+}
+
+bool FakeSystem::shellOpen(const std::string& fileOrUrl) {
+    opened.push_back(fileOrUrl);
+    return true;
+}
+
+void FakeSystem::endNow() {
+    ended = true;
+    throw ProcessEnded();
+}
+
+float FakeRandom::Rnd() {
+    ++draws;
+    if (values.empty()) return fallback;
+    const float v = values.front();
+    values.pop_front();
+    return v;
+}
+
+WinId FakeEditorWindows::findTextArea(WinId topLevel) {
+    auto it = areas.find(topLevel);
+    return it == areas.end() ? 0 : it->second;
+}
+
+FakeWorld::FakeWorld() { windows.own = &window; }
+
+Platform FakeWorld::platform() {
+    Platform p;
+    p.window = &window;
+    p.timer1 = &timer1;
+    p.timer2 = &timer2;
+    p.menu = &menu;
+    p.dialogs = &dialogs;
+    p.windows = &windows;
+    p.sys = &sys;
+    p.random = &random;
+    p.settingsDialog = &settingsDialog;
+    p.editor = &editor;
+    return p;
+}
+
+}  // namespace zuna::fake

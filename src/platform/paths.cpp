@@ -1,0 +1,40 @@
+#include "platform/paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/form1.h"
+#include "core/text.h"
+
+namespace zuna {
+
+std::string Get_Dir_or_Name(Form1& f, const std::string& path, const std::string& mode) {
+    const bool dir = EqualsAsciiIgnoreCase(mode, "D");
+    if (!dir && !EqualsAsciiIgnoreCase(mode, "F")) {
+        MsgBox(f, "Error Get_Dir_or_Name$/" + mode);
+        return std::string();
+    }
+    const std::size_t p = path.rfind('/');
+    if (p == std::string::npos) return dir ? std::string() : path;
+    return dir ? path.substr(0, p) : path.substr(p + 1);
+}
+
+std::string Fix_Path_Tail(const std::string& path, const std::string& mode) {
+    if (mode == "+") return (!path.empty() && path.back() == '/') ? path : path + "/";
+    if (mode == "-") return (!path.empty() && path.back() == '/') ? path.substr(0, path.size() - 1) : path;
+    return path;
+}
+
+bool Exist_File(const std::string& name) {
+    if (name.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(name), ec) && !ec;
+}
+
+bool Exist_Folder(const std::string& path) {
+    if (path.empty() || path[0] != '/') return false;
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(path), ec) && !ec;
+}
+
+}  // namespace zuna

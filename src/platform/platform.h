@@ -1,0 +1,215 @@
+#pragma once
+// The services the mascot logic asks of the window system and the operating system.
+// The Qt/X11 side implements them in platform/qt/, the tests use the fakes of platform/fake/.
+// Positions and sizes of windows are in twips, pictures and the cursor in pixels.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+
+namespace zuna {
+
+using WinId = uint64_t;  // an X window id; 0 is none
+
+// The platform's point record: the vertex of an outline polygon.
+struct POINT {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
+};
+
+// The loaded picture as it shows on screen, one 32-bit colour 0x00BBGGRR a pixel (red in the
+// low byte), transparent pixels already shown over the window colour.
+struct PixelView {
+    int32_t width = 0;
+    int32_t height = 0;
+    const uint32_t* bits = nullptr;  // row 0
+    int32_t stride = 0;              // pixels from one row to the next
+    // The colour at (x, y), or -1 outside the picture.
+    int32_t at(int32_t x, int32_t y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+        return static_cast<int32_t>(bits[static_cast<std::size_t>(y) * stride + x]);
+    }
+};
+
+// The mascot window Form1 with its picture child Pic. Its outer rectangle is the window
+// itself; Pic sits at (BDR_W, BDR_W + CAP_H) inside it.
+class MascotWindow {
+public:
+    virtual ~MascotWindow() = default;
+    virtual void setCaption(const std::string& text) = 0;
+    virtual std::string caption() const = 0;
+    // Outer left, top, width and height in twips, as the window system reports them.
+    virtual float left() const = 0;
+    virtual float top() const = 0;
+    virtual float width() const = 0;
+    virtual float height() const = 0;
+    // Moves the outer top-left corner, size unchanged; fractions of a pixel are rounded.
+    virtual void move(float left, float top) = 0;
+    // Sets the outer size; width() and height() then report what the window took.
+    virtual void resize(float width, float height) = 0;
+    virtual void setVisible(bool on) = 0;
+    virtual bool isVisible() const = 0;
+    virtual void minimize() = 0;
+    // Restores a minimised window (and shows a hidden one).
+    virtual void showNormal() = 0;
+    // The minimised state as the window system reports it now.
+    virtual bool isMinimized() const = 0;
+    // Keeps the window above others, or back among them, without moving or activating it;
+    // a hidden window is shown.
+    virtual void setTopmost(bool on) = 0;
+    // The window's visible and clickable region: a polygon in window coordinates, winding rule.
+    virtual void setRegion(const POINT* points, int count) = 0;
+    // Closes the window; its closing procedure runs and the process then ends.
+    virtual void closeWindow() = 0;
+    virtual WinId handle() const = 0;
+    // Loads a picture into Pic and repaints it; false when it cannot be decoded.
+    virtual bool loadPicture(const std::string& path) = 0;
+    // The pixels of the loaded picture; valid until the next loadPicture.
+    virtual PixelView pixels() const = 0;
+};
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void setEnabled(bool on) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setInterval(int ms) = 0;
+    virtual int interval() const = 0;
+};
+
+struct MenuItem {
+    std::string caption;
+    bool checked = false;
+    bool enabled = true;
+};
+
+class PopupMenu {
+public:
+    virtual ~PopupMenu() = default;
+    // Shows the items at the cursor and waits for the user: the chosen index, or -1.
+    virtual int popup(const std::vector<MenuItem>& items) = 0;
+};
+
+struct OpenFileRequest {
+    WinId owner = 0;
+    std::string title;
+    std::string folder;  // the folder the dialog opens in
+    // File types in their order: a description and its patterns ("*.bmp *.gif").
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filterIndex = 1;  // 1-based; the dialog hands back the one it left
+};
+
+// Modal dialogs.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal message box with an OK button only.
+    virtual void MsgBox(const std::string& text, const std::string& title) = 0;
+    // The chosen file's full path, or "" when cancelled.
+    virtual std::string getOpenFileName(OpenFileRequest& request) = 0;
+    // The chosen folder (no trailing "/"), or "" when cancelled.
+    virtual std::string getExistingDirectory(WinId owner, const std::string& title,
+                                             const std::string& folder) = 0;
+};
+
+struct ScreenInfo {
+    float widthTwips = 0;
+    float heightTwips = 0;
+    int TPPX = 15;
+    int TPPY = 15;
+};
+
+// Other windows of the display, the cursor, the screen and system metrics.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+    // Every top-level client window, mapped, minimised or withdrawn, in stacking order.
+    virtual std::vector<WinId> EnumWindows() = 0;
+    // A window's caption and class name; "" when it cannot be read.
+    virtual std::string GetWindowText(WinId w) = 0;
+    virtual std::string GetClassName(WinId w) = 0;
+    // The Windows metric by its index (SM_CXSCREEN 0, SM_CXVSCROLL 2, SM_CYHSCROLL 3,
+    // SM_CYCAPTION 4, SM_CYMENU 15, SM_CXFRAME 32), in pixels.
+    virtual int32_t GetSystemMetrics(int index) = 0;
+    virtual POINT GetCursorPos() = 0;
+    virtual ScreenInfo screen() = 0;
+    // Serialises the instance numbering between processes: held from the caption search until
+    // the new caption is visible to the others.
+    virtual void lockInstances() = 0;
+    virtual void unlockInstances() = 0;
+};
+
+// The process and the operating system.
+class System {
+public:
+    virtual ~System() = default;
+    // The process's arguments joined by one blank; "" without arguments.
+    virtual std::string argumentText() = 0;
+    // The real path of the running executable.
+    virtual std::string exePath() = 0;
+    virtual uint32_t GetTickCount() = 0;
+    virtual void Sleep(int ms) = 0;
+    virtual DateTime now() = 0;
+    virtual std::string currentDir() = 0;
+    virtual void setCurrentDir(const std::string& dir) = 0;
+    // Starts a program with an argument list, never through a shell; does not wait.
+    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args) = 0;
+    // Opens a local file (absolute path) or a web address with the desktop's associated program.
+    virtual bool shellOpen(const std::string& fileOrUrl) = 0;
+    // Ends the process at once: no closing procedure runs, nothing is saved, the exit status
+    // is not zero.
+    [[noreturn]] virtual void endNow() = 0;
+};
+
+// A uniform random generator in [0, 1).
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual void Randomize(uint32_t seed) = 0;
+    virtual float Rnd() = 0;
+};
+
+// The settings dialog Form2 as the mascot sees it.
+class SettingsDialogHost {
+public:
+    virtual ~SettingsDialogHost() = default;
+    // Shows the dialog without making it modal (loading it when it is not open); with
+    // focusFolder the picture-folder box gets the keyboard focus.
+    virtual void showDialog(bool focusFolder) = 0;
+    // Closes the dialog if it is open (its closing procedure runs).
+    virtual void closeDialog() = 0;
+};
+
+// The text editor's windows, for the explanation display.
+class EditorWindows {
+public:
+    virtual ~EditorWindows() = default;
+    // The editor's text area inside its top-level window, 0 when there is none.
+    virtual WinId findTextArea(WinId topLevel) = 0;
+    // Scrolls the text area down by a number of lines.
+    virtual void lineScroll(WinId area, int lines) = 0;
+    // The text area's left and top in screen pixels.
+    virtual POINT areaOrigin(WinId area) = 0;
+    // The vertical position of the first character of a line, in pixels from the text area's
+    // top (negative above it).
+    virtual int32_t lineTop(WinId area, int line) = 0;
+};
+
+// Everything the logic reaches, handed to Form1.
+struct Platform {
+    MascotWindow* window = nullptr;
+    Timer* timer1 = nullptr;
+    Timer* timer2 = nullptr;
+    PopupMenu* menu = nullptr;
+    Dialogs* dialogs = nullptr;
+    WindowSystem* windows = nullptr;
+    System* sys = nullptr;
+    Random* random = nullptr;
+    SettingsDialogHost* settingsDialog = nullptr;
+    EditorWindows* editor = nullptr;
+};
+
+}  // namespace zuna
