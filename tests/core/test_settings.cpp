@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/form1.h"
+#include "core/ini_test_dir.h"
+#include "core/settings.h"
+#include "platform/fake/fakes.h"
+
+namespace zuna {
+namespace {
+
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
+
+// A mascot whose executable lives in a fresh folder, so that its settings file is real.
+struct SettingsTest : ::testing::Test {
+    SettingsTest() {
+        world.sys.exe = dir.file("Other");
+        world.window.caption_ = "ズナ3";
+    }
+    std::string ini() const { return dir.file("Other.ini"); }
+
+    TempDir dir;
+    fake::FakeWorld world;
+    Form1 f{world.platform()};
+};
+
+TEST(SettingsFile, FollowsTheExecutablesFolderAndName) {
+    fake::FakeWorld world;
+    Form1 f(world.platform());
+    const struct {
+        const char* exe;
+        const char* file;
+        const char* section;
+    } cases[] = {
+        {"/x/Other", "/x/Other.ini", "Other"},
+        {"/opt/zuna/zuna", "/opt/zuna/zuna.ini", "zuna"},
+        {"/x/zuna.bin", "/x/zuna.ini", "zuna"},
+        {"/zuna", "/zuna.ini", "zuna"},
+        {"/x/.hidden", "/x/.hidden.ini", ".hidden"},
+    };
+    for (const auto& c : cases) {
+        world.sys.exe = c.exe;
+        EXPECT_EQ(SettingsFile(f), c.file) << c.exe;
+        EXPECT_EQ(ExeName(f), c.section) << c.exe;
+    }
+}
+
+TEST_F(SettingsTest, WritesGoToTheCaptionsSectionAndTheProgramSection) {
+    INI_Write_CAP(f, "left", "1500");
+    INI_Write_EXE(f, "open folder", "/home/u/pics/");
+    INI_Write_CAP(f, "move", " 2");
+    EXPECT_EQ(ReadText(ini()), "[ズナ3]\nleft=1500\nmove= 2\n[Other]\nopen folder=/home/u/pics/\n");
+    EXPECT_EQ(INI_Read_CAP(f, "MOVE", 0), "2");
+    EXPECT_EQ(INI_Read_EXE(f, "open folder", 0), "/home/u/pics/");
+
+    // The section follows the caption at the time of the call.
+    world.window.caption_ = "ズナ";
+    EXPECT_EQ(INI_Read_CAP(f, "left", 0), "");
+    EXPECT_TRUE(world.dialogs.messages.empty());
+}
+
+TEST_F(SettingsTest, TwoInstancesChangeOnlyTheirOwnSections) {
+    WriteText(ini(), "[ズナ1]\r\nleft=1\r\ntop=2\r\n[ズナ3]\r\nleft=5\r\n");
+    fake::FakeWorld other;
+    other.sys.exe = world.sys.exe;
+    other.window.caption_ = "ズナ1";
+    Form1 g(other.platform());
+
+    INI_Write_CAP(f, "left", "300");
+    INI_Write_CAP(g, "top", "400");
+    EXPECT_EQ(ReadText(ini()), "[ズナ1]\r\nleft=1\r\ntop=400\r\n[ズナ3]\r\nleft=300\r\n");
+}
+
+TEST_F(SettingsTest, MissingKeyWithDsp0SaysNothing) {
+    EXPECT_EQ(INI_Read_CAP(f, "file", 0), "");
+    EXPECT_TRUE(world.dialogs.messages.empty());
+    EXPECT_FALSE(world.sys.ended);
+}
+
+TEST_F(SettingsTest, MissingOrEmptyKeyWithDsp1NamesFileSectionAndKey) {
+    WriteText(ini(), "[ズナ3]\nset=\n");
+    for (const char* item : {"file", "set"}) {
+        world.dialogs.messages.clear();
+        EXPECT_EQ(INI_Read_CAP(f, item, 1), "") << item;
+        ASSERT_EQ(world.dialogs.messages.size(), 1u) << item;
+        EXPECT_EQ(world.dialogs.messages[0].text,
+                  "｢" + ini() + "｣ｾｸｼｮﾝ｢ズナ3｣ｱｲﾃﾑ｢" + item + "｣が未設定です。");
+        EXPECT_EQ(world.dialogs.messages[0].title, "INI_Read");
+    }
+    EXPECT_FALSE(world.sys.ended);
+
+    // Any other non-zero dsp shows the message too and goes on.
+    world.dialogs.messages.clear();
+    EXPECT_EQ(INI_Read_EXE(f, "open folder", 7), "");
+    ASSERT_EQ(world.dialogs.messages.size(), 1u);
+    EXPECT_EQ(world.dialogs.messages[0].text,
+              "｢" + ini() + "｣ｾｸｼｮﾝ｢Other｣ｱｲﾃﾑ｢open folder｣が未設定です。");
+}
+
+TEST_F(SettingsTest, MissingKeyWithDsp2EndsTheProcessAfterTheMessage) {
+    EXPECT_THROW(INI_Read_CAP(f, "file", 2), fake::ProcessEnded);
+    ASSERT_EQ(world.dialogs.messages.size(), 1u);
+    EXPECT_EQ(world.dialogs.messages[0].title, "INI_Read");
+    EXPECT_TRUE(world.sys.ended);
+}
+
+TEST_F(SettingsTest, PresentKeyWithDsp2ReadsWithoutAMessage) {
+    WriteText(ini(), "[ズナ3]\nFILE=/a/Tamo.gif\n");
+    EXPECT_EQ(INI_Read_CAP(f, "file", 2), "/a/Tamo.gif");
+    EXPECT_TRUE(world.dialogs.messages.empty());
+}
+
+TEST_F(SettingsTest, LongValueReadsBackCut) {
+    const std::string path = "/" + std::string(299, 'p');
+    INI_Write_CAP(f, "file", path);
+    EXPECT_EQ(INI_Read_CAP(f, "file", 0), path.substr(0, 248));
+}
+
+TEST_F(SettingsTest, RefusedWriteIsSilent) {
+    WriteText(ini(), "[ズナ3]\nleft=1\n");
+    ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
+    INI_Write_CAP(f, "left", "2");
+    EXPECT_EQ(ReadText(ini()), "[ズナ3]\nleft=1\n");
+    EXPECT_TRUE(world.dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace zuna
