@@ -1,0 +1,135 @@
+// zuna: a desktop mascot. One process is one mascot.
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QSocketNotifier>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "behaviour/appearance.h"
+#include "behaviour/motion.h"
+#include "behaviour/mouse.h"
+#include "core/form1.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "platform/qt/mascot_widget.h"
+#include "platform/qt/qt_services.h"
+#include "platform/random.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+bool canReachDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = c && !xcb_connection_has_error(c);
+    if (c) xcb_disconnect(c);
+    return ok;
+}
+
+std::string instanceLockPath() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir = runtime && *runtime ? runtime : "/tmp";
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    for (char& ch : display)
+        if (ch == '/' || ch == ':') ch = '_';
+    return dir + "/zuna-instances-" + std::to_string(::getuid()) + "-" + display + ".lock";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The argument text: the process's arguments joined by one blank, taken before Qt can
+    // claim any of them as its own options.
+    std::string args;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) args += ' ';
+        args += argv[i];
+    }
+    // Under Wayland Qt could neither move windows, read the cursor nor list other windows.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!canReachDisplay()) {
+        std::fprintf(stderr, "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n");
+        return 1;
+    }
+    int qargc = 1;
+    char* qargv[] = {argv[0], nullptr};
+    QApplication app(qargc, qargv);
+    QApplication::setApplicationName(QStringLiteral("zuna"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+
+    zuna::qt::MascotWidget window;
+    zuna::qt::X11WindowSystem windows(instanceLockPath());
+    zuna::qt::QtSystem sys(args, zuna::qt::RunningExecutable());
+    zuna::qt::QtPopupMenu menu(&window);
+    zuna::qt::QtDialogs dialogs(&window);
+    zuna::StdRandom random;
+
+    zuna::Form1* form = nullptr;
+    zuna::qt::QtTimer timer1(true, 100, [&] { zuna::Timer1_Timer(*form); });
+    zuna::qt::QtTimer timer2(false, 5000, [&] { zuna::Timer2_Timer(*form); });
+
+    zuna::Platform platform;
+    platform.window = &window;
+    platform.timer1 = &timer1;
+    platform.timer2 = &timer2;
+    platform.menu = &menu;
+    platform.dialogs = &dialogs;
+    platform.windows = &windows;
+    platform.sys = &sys;
+    platform.random = &random;
+    zuna::Form1 f(platform);
+    form = &f;
+
+    const std::string folder = zuna::ExeFolderSlash(f);
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "64"})
+        icon.addFile(QString::fromStdString(folder + "icons/zuna-" + size + ".png"));
+    window.setWindowIcon(icon);
+    window.setPictureOffset(windows.GetSystemMetrics(32),
+                            windows.GetSystemMetrics(32) + windows.GetSystemMetrics(4));
+
+    bool closed = false;
+    zuna::qt::PicEvents events;
+    events.down = [&](int16_t b, int16_t s, float x, float y) { zuna::Pic_MouseDown(f, b, s, x, y); };
+    events.move = [&](int16_t b, int16_t s, float x, float y) { zuna::Pic_MouseMove(f, b, s, x, y); };
+    events.up = [&](int16_t b, int16_t s, float x, float y) { zuna::Pic_MouseUp(f, b, s, x, y); };
+    events.dblClick = [&] { zuna::Pic_DblClick(f); };
+    events.closing = [&] {
+        if (closed) return;
+        closed = true;
+        zuna::Form_QueryUnload(f);
+        QApplication::quit();
+    };
+    window.setEvents(events);
+
+    // A session that ends, or a kill, closes the mascot like its own close command.
+    if (::pipe(signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, [&] { window.close(); });
+        std::signal(SIGTERM, onTerminate);
+        std::signal(SIGHUP, onTerminate);
+        std::signal(SIGINT, onTerminate);
+    }
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] { window.close(); });
+
+    zuna::Form_Load(f);
+    timer1.arm();
+    timer2.arm();
+    return app.exec();
+}

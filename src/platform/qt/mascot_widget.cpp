@@ -1,0 +1,245 @@
+#include "platform/qt/mascot_widget.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QImageReader>
+#include <QBuffer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/qt/x11.h"
+
+namespace zuna::qt {
+
+namespace {
+
+int16_t buttonCode(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
+    }
+}
+
+int16_t buttonMask(Qt::MouseButtons b) {
+    return static_cast<int16_t>((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+                                (b & Qt::MiddleButton ? 4 : 0));
+}
+
+int16_t shiftMask(Qt::KeyboardModifiers m) {
+    return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                                (m & Qt::AltModifier ? 4 : 0));
+}
+
+// Reads a file by its byte path, so that names that are not valid UTF-8 still load.
+QByteArray readFileBytes(const std::string& path) {
+    QByteArray data;
+    std::FILE* fp = std::fopen(path.c_str(), "rb");
+    if (!fp) return data;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) data.append(buf, static_cast<qsizetype>(n));
+    std::fclose(fp);
+    return data;
+}
+
+}  // namespace
+
+// Pic: paints the loaded picture over the system window colour and keeps the colours it
+// shows, 0x00BBGGRR a pixel, for the outline tracer.
+class PicWidget final : public QWidget {
+public:
+    explicit PicWidget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(false);
+    }
+
+    bool load(const std::string& path) {
+        QByteArray data = readFileBytes(path);
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        QImage img = reader.read();
+        if (img.isNull()) return false;
+        // Transparent pixels show the window colour, and so read as that colour.
+        QImage shown(img.size(), QImage::Format_RGB32);
+        shown.fill(palette().color(QPalette::Base));
+        {
+            QPainter p(&shown);
+            p.drawImage(0, 0, img);
+        }
+        shown_ = shown;
+        const int w = shown_.width(), h = shown_.height();
+        colours_.resize(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(shown_.constScanLine(y));
+            uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x)
+                out[x] = static_cast<uint32_t>(qRed(row[x]) | (qGreen(row[x]) << 8) | (qBlue(row[x]) << 16));
+        }
+        setFixedSize(w, h);
+        update();
+        return true;
+    }
+
+    PixelView view() const {
+        PixelView v;
+        v.width = shown_.width();
+        v.height = shown_.height();
+        v.bits = colours_.data();
+        v.stride = v.width;
+        return v;
+    }
+
+    PicEvents* events = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.drawImage(0, 0, shown_);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (events && events->down)
+            events->down(buttonCode(e->button()), shiftMask(e->modifiers()),
+                         static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (events && events->move)
+            events->move(buttonMask(e->buttons()), shiftMask(e->modifiers()),
+                         static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        // The popup opens on the release (Qt 6.4 reports the context menu on the press).
+        if (events && events->up)
+            events->up(buttonCode(e->button()), shiftMask(e->modifiers()),
+                       static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && events && events->dblClick) events->dblClick();
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
+
+private:
+    QImage shown_;
+    std::vector<uint32_t> colours_;
+};
+
+MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(64, 64, 64));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    pic_ = new PicWidget(this);
+    pic_->events = &events_;
+    caption_ = "ズナ";
+    setWindowTitle(QString::fromStdString(caption_));
+    winId();  // the X window exists from now on, so its caption is visible to other mascots
+}
+
+MascotWidget::~MascotWidget() = default;
+
+void MascotWidget::setPictureOffset(int x, int y) { pic_->move(x, y); }
+
+void MascotWidget::setEvents(PicEvents events) { events_ = std::move(events); }
+
+int MascotWidget::tppx() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? std::max(1, static_cast<int>(std::lround(1440.0 / s->logicalDotsPerInchX()))) : 15;
+}
+int MascotWidget::tppy() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? std::max(1, static_cast<int>(std::lround(1440.0 / s->logicalDotsPerInchY()))) : 15;
+}
+
+void MascotWidget::setCaption(const std::string& text) {
+    caption_ = text;
+    setWindowTitle(QString::fromStdString(text));
+    sync();  // the other mascots' search must see the new caption at once
+}
+
+std::string MascotWidget::caption() const { return caption_; }
+
+float MascotWidget::left() const { return static_cast<float>(geometry().x() * tppx()); }
+float MascotWidget::top() const { return static_cast<float>(geometry().y() * tppy()); }
+float MascotWidget::width() const { return static_cast<float>(QWidget::width() * tppx()); }
+float MascotWidget::height() const { return static_cast<float>(QWidget::height() * tppy()); }
+
+void MascotWidget::move(float l, float t) {
+    const int x = static_cast<int>(std::nearbyint(l / tppx()));
+    const int y = static_cast<int>(std::nearbyint(t / tppy()));
+    QWidget::move(x, y);
+}
+
+void MascotWidget::resize(float w, float h) {
+    const int pw = std::max(1, static_cast<int>(std::nearbyint(w / tppx())));
+    const int ph = std::max(1, static_cast<int>(std::nearbyint(h / tppy())));
+    setFixedSize(pw, ph);
+}
+
+void MascotWidget::setVisible(bool on) { QWidget::setVisible(on); }
+
+bool MascotWidget::isVisible() const { return QWidget::isVisible(); }
+
+void MascotWidget::minimize() { showMinimized(); }
+
+void MascotWidget::showNormal() {
+    QWidget::showNormal();
+    activateWindow();
+}
+
+bool MascotWidget::isMinimized() const {
+    // Qt reports what was asked, even when no window manager acted on it: read the state
+    // the window manager set.
+    const xcb_window_t w = static_cast<xcb_window_t>(internalWinId());
+    if (!w || !xConnection()) return QWidget::isMinimized();
+    const std::vector<uint32_t> state = propertyLongs(w, atom("WM_STATE"), atom("WM_STATE"));
+    if (!state.empty() && state[0] == 3) return true;  // IconicState
+    const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
+    for (uint32_t a : propertyLongs(w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM))
+        if (a == hidden) return true;
+    return false;
+}
+
+void MascotWidget::setTopmost(bool on) {
+    if (!QWidget::isVisible()) show();
+    // setWindowFlags would hide and recreate the window; the window handle's flag only
+    // sends the _NET_WM_STATE message.
+    if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void MascotWidget::setRegion(const POINT* points, int count) {
+    QPolygon poly;
+    poly.reserve(count);
+    for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
+    setMask(QRegion(poly, Qt::WindingFill));
+}
+
+void MascotWidget::closeWindow() { close(); }
+
+WinId MascotWidget::handle() const {
+    QWindow* wh = windowHandle();
+    return wh ? static_cast<WinId>(wh->winId()) : static_cast<WinId>(internalWinId());
+}
+
+bool MascotWidget::loadPicture(const std::string& path) { return pic_->load(path); }
+
+PixelView MascotWidget::pixels() const { return pic_->view(); }
+
+void MascotWidget::closeEvent(QCloseEvent* e) {
+    if (!closing_) {
+        closing_ = true;
+        if (events_.closing) events_.closing();
+    }
+    e->accept();
+}
+
+}  // namespace zuna::qt

@@ -1,0 +1,281 @@
+#include "platform/qt/qt_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/qt/x11.h"
+
+namespace zuna::qt {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The emulated window frame of the classic Windows look, the same on every machine.
+constexpr int kCaptionHeight = 18;
+constexpr int kFrameWidth = 4;
+
+}  // namespace
+
+QtTimer::QtTimer(bool enabled, int ms, std::function<void()> tick) : enabled_(enabled), ms_(ms) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+}
+
+void QtTimer::setEnabled(bool on) {
+    enabled_ = on;
+    apply();
+}
+
+void QtTimer::setInterval(int ms) {
+    if (ms == ms_) return;
+    ms_ = ms;
+    apply();
+}
+
+void QtTimer::arm() {
+    armed_ = true;
+    apply();
+}
+
+void QtTimer::apply() {
+    if (armed_ && enabled_) {
+        if (!timer_.isActive() || timer_.interval() != ms_) timer_.start(ms_);
+    } else {
+        timer_.stop();
+    }
+}
+
+int QtPopupMenu::popup(const std::vector<MenuItem>& items) {
+    QMenu menu(owner_);
+    menu.setTitle(QStringLiteral("ﾎﾟｯﾌﾟｱｯﾌﾟﾒﾆｭｰ用"));
+    std::vector<QAction*> actions;
+    for (const MenuItem& item : items) {
+        if (item.caption == "-") {
+            actions.push_back(menu.addSeparator());
+            continue;
+        }
+        QAction* a = menu.addAction(q(item.caption));
+        a->setCheckable(item.checked);
+        a->setChecked(item.checked);
+        a->setEnabled(item.enabled);
+        actions.push_back(a);
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i] == chosen) return static_cast<int>(i);
+    return -1;
+}
+
+void QtDialogs::MsgBox(const std::string& text, const std::string& title) {
+    // End-to-end tests cannot read a message box's text from the X server; they ask for a copy.
+    static const bool echo = qEnvironmentVariableIntValue("ZUNA_ECHO_MESSAGES") == 1;
+    if (echo) std::fprintf(stderr, "zuna message [%s] %s\n", title.c_str(), text.c_str());
+    QMessageBox box(QMessageBox::NoIcon, q(title), q(text), QMessageBox::Ok, owner_);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+std::string QtDialogs::getOpenFileName(OpenFileRequest& r) {
+    QStringList filters;
+    for (const auto& [description, patterns] : r.filters)
+        filters << q(description) + QStringLiteral(" (") + q(patterns) + QStringLiteral(")");
+    const int index = std::max(1, std::min(r.filterIndex, static_cast<int>(filters.size()))) - 1;
+    QString selected = filters.value(index);
+    const QString path = QFileDialog::getOpenFileName(owner_, q(r.title), q(r.folder),
+                                                      filters.join(QStringLiteral(";;")), &selected);
+    const int chosen = static_cast<int>(filters.indexOf(selected));
+    if (chosen >= 0) r.filterIndex = chosen + 1;
+    return path.isEmpty() ? std::string() : std::string(QFile::encodeName(path).constData());
+}
+
+std::string QtDialogs::getExistingDirectory(WinId, const std::string& title,
+                                            const std::string& folder) {
+    const QString dir = QFileDialog::getExistingDirectory(owner_, q(title), q(folder),
+                                                          QFileDialog::ShowDirsOnly);
+    return dir.isEmpty() ? std::string() : std::string(QFile::encodeName(dir).constData());
+}
+
+X11WindowSystem::~X11WindowSystem() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::vector<WinId> X11WindowSystem::EnumWindows() {
+    std::vector<WinId> out;
+    xcb_connection_t* c = xConnection();
+    if (!c) return out;
+    const xcb_atom_t wmState = atom("WM_STATE");
+    auto children = [c](xcb_window_t w) {
+        std::vector<xcb_window_t> list;
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
+            xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
+        if (r) {
+            const xcb_window_t* k = xcb_query_tree_children(r.get());
+            list.assign(k, k + xcb_query_tree_children_length(r.get()));
+        }
+        return list;
+    };
+    // A client below a window manager's frame: the first descendant that has WM_STATE.
+    std::function<xcb_window_t(xcb_window_t, int)> findClient = [&](xcb_window_t w, int depth) {
+        for (xcb_window_t k : children(w)) {
+            if (hasProperty(k, wmState)) return k;
+            if (depth < 3)
+                if (xcb_window_t f = findClient(k, depth + 1)) return f;
+        }
+        return xcb_window_t(0);
+    };
+    const std::vector<xcb_window_t> top = children(xRoot());
+    // Stacking order runs bottom to top; the search goes from the top like EnumWindows.
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+        xcb_window_t w = *it;
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
+        if (!a) continue;  // gone meanwhile
+        xcb_window_t client = w;
+        if (!hasProperty(w, wmState)) {
+            if (xcb_window_t f = findClient(w, 0)) client = f;
+            else if (a->override_redirect) continue;
+        }
+        if (propertyBytes(client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).empty()) continue;
+        out.push_back(client);
+    }
+    return out;
+}
+
+std::string X11WindowSystem::GetWindowText(WinId w) {
+    const xcb_window_t win = static_cast<xcb_window_t>(w);
+    std::string t = propertyBytes(win, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
+    if (t.empty()) t = propertyBytes(win, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
+    const std::size_t nul = t.find('\0');
+    if (nul != std::string::npos) t.resize(nul);
+    return t;
+}
+
+std::string X11WindowSystem::GetClassName(WinId w) {
+    const std::string v = propertyBytes(static_cast<xcb_window_t>(w), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    // WM_CLASS holds instance NUL class NUL.
+    const std::size_t nul = v.find('\0');
+    if (nul == std::string::npos) return std::string();
+    std::string cls = v.substr(nul + 1);
+    const std::size_t end = cls.find('\0');
+    if (end != std::string::npos) cls.resize(end);
+    return cls;
+}
+
+int32_t X11WindowSystem::GetSystemMetrics(int index) {
+    QStyle* style = QApplication::style();
+    switch (index) {
+        case 4: return kCaptionHeight;
+        case 32: return kFrameWidth;
+        case 15: return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+        case 2:
+        case 3: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+        default: {
+            QScreen* scr = QGuiApplication::primaryScreen();
+            return scr ? scr->geometry().width() : 0;
+        }
+    }
+}
+
+POINT X11WindowSystem::GetCursorPos() {
+    const QPoint p = QCursor::pos();
+    return POINT{p.x(), p.y()};
+}
+
+ScreenInfo X11WindowSystem::screen() {
+    ScreenInfo info;
+    QScreen* scr = QGuiApplication::primaryScreen();
+    if (!scr) return info;
+    info.TPPX = std::max(1, static_cast<int>(std::lround(1440.0 / scr->logicalDotsPerInchX())));
+    info.TPPY = std::max(1, static_cast<int>(std::lround(1440.0 / scr->logicalDotsPerInchY())));
+    info.widthTwips = static_cast<float>(scr->geometry().width() * info.TPPX);
+    info.heightTwips = static_cast<float>(scr->geometry().height() * info.TPPY);
+    return info;
+}
+
+void X11WindowSystem::lockInstances() {
+    if (lockFd_ < 0) lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX);
+}
+
+void X11WindowSystem::unlockInstances() {
+    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_UN);
+}
+
+QtSystem::QtSystem(std::string argumentText, std::string exePath)
+    : args_(std::move(argumentText)), exe_(std::move(exePath)) {}
+
+uint32_t QtSystem::GetTickCount() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+}
+
+void QtSystem::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+DateTime QtSystem::now() {
+    const QDateTime t = QDateTime::currentDateTime();
+    return DateTime::make(t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
+                          t.time().minute(), t.time().second());
+}
+
+std::string QtSystem::currentDir() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+void QtSystem::setCurrentDir(const std::string& dir) {
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) return;
+}
+
+bool QtSystem::startDetached(const std::string& program, const std::vector<std::string>& args) {
+    QStringList list;
+    for (const std::string& a : args) list << QFile::decodeName(QByteArray::fromStdString(a));
+    return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)), list);
+}
+
+bool QtSystem::shellOpen(const std::string& fileOrUrl) {
+    if (fileOrUrl.empty()) return false;
+    const QString text = QFile::decodeName(QByteArray::fromStdString(fileOrUrl));
+    const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    if (!url.isValid()) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+void QtSystem::endNow() {
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+std::string RunningExecutable() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string();
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace zuna::qt

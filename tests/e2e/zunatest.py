@@ -1,0 +1,208 @@
+"""End-to-end test harness: a private Xvfb with openbox, a private copy of zuna in a temporary
+folder (so that its settings file is the test's own), and readers for windows, shapes and the
+settings file. Every session starts its own display and removes everything it made."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+RUN_DIR = os.environ.get("ZUNA_RUN_DIR", "")
+TOOLS_DIR = os.environ.get("ZUNA_TEST_TOOLS", "")
+
+
+class XSession:
+    """A private X display (Xvfb) with the openbox window manager."""
+
+    def __init__(self, width=1024, height=768, wm=True):
+        self.tmp = tempfile.mkdtemp(prefix="zuna-x-")
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        self.display = ":" + number.decode().strip()
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=runtime,
+                        HOME=self.tmp, ZUNA_ECHO_MESSAGES="1", LANG="C.UTF-8")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.wm = None
+        if wm:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 15, "openbox did not start")
+        self.procs = []
+
+    def run(self, argv, check=False):
+        res = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+        if check and res.returncode != 0:
+            raise AssertionError(f"{argv} failed: {res.stderr}")
+        return res.stdout
+
+    def spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True, **kw)
+        self.procs.append(p)
+        return p
+
+    def stand_in_window(self, title, mode="mapped", cls="TestWindow"):
+        """Another program's top-level window with the given caption."""
+        p = self.spawn([os.path.join(TOOLS_DIR, "zuna-test-xwin"), title, mode, cls])
+        wid = p.stdout.readline().strip()
+        if not wid:
+            raise AssertionError("stand-in window did not start")
+        return int(wid, 16)
+
+    def windows_named(self, name):
+        """Ids of every window whose caption is exactly name, mapped or not."""
+        out = self.run(["xdotool", "search", "--name", "^" + re.escape(name) + "$"])
+        return [int(x) for x in out.split()]
+
+    def window_name(self, wid):
+        out = self.run(["xprop", "-id", str(wid), "_NET_WM_NAME"])
+        m = re.search(r'= "(.*)"', out)
+        return m.group(1) if m else None
+
+    def geometry(self, wid):
+        """(x, y, width, height, shaped, rectangles) of a window, from the X server."""
+        out = self.run([os.path.join(TOOLS_DIR, "zuna-test-xshape"), str(wid)])
+        geo, shaped, rects = None, False, []
+        for line in out.splitlines():
+            parts = line.split()
+            if parts[0] == "geometry":
+                geo = tuple(int(v) for v in parts[1:])
+            elif parts[0] == "shaped":
+                shaped = parts[1] == "1"
+            elif parts[0] == "rect":
+                rects.append(tuple(int(v) for v in parts[1:]))
+        if geo is None:
+            return None
+        return geo + (shaped, rects)
+
+    def wm_state(self, wid):
+        out = self.run(["xprop", "-id", str(wid), "WM_STATE"])
+        m = re.search(r"window state: (\w+)", out)
+        return m.group(1) if m else "Withdrawn"
+
+    def screenshot(self, path):
+        self.run(["import", "-window", "root", path], check=True)
+
+    def close(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+            p.wait()
+            for f in (p.stdout, p.stderr):
+                if f:
+                    f.close()
+        if self.wm:
+            self.wm.kill()
+            self.wm.wait()
+        self.xvfb.kill()
+        self.xvfb.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class Install:
+    """A private copy of the run folder: zuna, its editor and its data files."""
+
+    def __init__(self, session):
+        self.session = session
+        self.dir = os.path.join(session.tmp, "app")
+        shutil.copytree(RUN_DIR, self.dir, symlinks=False)
+        self.exe = os.path.join(self.dir, "zuna")
+        self.ini = os.path.join(self.dir, "zuna.ini")
+
+    def start(self, *args):
+        return self.session.spawn([self.exe, *args])
+
+    def write_ini(self, text):
+        with open(self.ini, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+
+    def read_ini(self):
+        if not os.path.exists(self.ini):
+            return None
+        with open(self.ini, encoding="utf-8", newline="") as f:
+            return f.read()
+
+
+def ini_section(text, section):
+    """key -> value of one section of an INI text (first section and first key win)."""
+    values, current, seen = {}, None, set()
+    for line in (text or "").splitlines():
+        s = line.strip()
+        if s.startswith("["):
+            current = s[1:s.index("]")] if "]" in s else None
+            if current in seen:
+                current = "\0skip"
+            elif current is not None:
+                seen.add(current)
+        elif current == section and "=" in s:
+            k, v = s.split("=", 1)
+            values.setdefault(k.strip().lower(), v.strip())
+    return values
+
+
+def wait_for(predicate, timeout, what):
+    deadline = time.time() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.time() > deadline:
+            raise AssertionError("timed out: " + what)
+        time.sleep(0.05)
+
+
+def wait_exit(proc, timeout=10):
+    try:
+        return proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("process did not end")
+
+
+class SessionTest(unittest.TestCase):
+    """A test case with a fresh X session and install for each test."""
+
+    wm = True
+    screen = (1024, 768)
+
+    def setUp(self):
+        self.x = XSession(*self.screen, wm=self.wm)
+        self.addCleanup(self.x.close)
+        self.app = Install(self.x)
+
+    def wait_window(self, name, timeout=15):
+        return wait_for(lambda: self.x.windows_named(name), timeout, "window " + name)[0]
+
+    def wait_mapped(self, wid, timeout=15):
+        return wait_for(lambda: self.x.wm_state(wid) == "Normal", timeout, "window mapped")
+
+    def close_mascot(self, proc):
+        """Closes a mascot as the end of a session does (its closing procedure runs)."""
+        proc.send_signal(signal.SIGTERM)
+        return wait_exit(proc)
+
+    def dismiss_message(self, title="Zuna", timeout=15):
+        """Presses OK on the message box with that title."""
+        wid = self.wait_window(title, timeout)
+        self.x.run(["xdotool", "windowactivate", "--sync", str(wid)])
+        self.x.run(["xdotool", "key", "--window", str(wid), "Return"])
+        return wid
