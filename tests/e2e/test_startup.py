@@ -1,0 +1,82 @@
+"""The real zuna under Xvfb and openbox: numbering, settings and closing."""
+
+import os
+import struct
+import subprocess
+import unittest
+
+from zunatest import SessionTest, RUN_DIR, ini_section, wait_exit, wait_for
+
+CAP_H = 18
+
+
+def gif_size(path):
+    with open(path, "rb") as f:
+        head = f.read(10)
+    return struct.unpack("<HH", head[6:10])
+
+
+class Startup(SessionTest):
+    def test_first_mascot_is_zuna1_with_the_default_picture(self):
+        proc = self.app.start()
+        wid = self.wait_window("ズナ1")
+        self.wait_mapped(wid)
+        w, h = gif_size(os.path.join(self.app.dir, "Tamo.gif"))
+        geo = wait_for(lambda: self.x.geometry(wid), 5, "geometry")
+        self.assertEqual(geo[2:4], (w, CAP_H + h))
+        self.assertEqual(self.close_mascot(proc), 0)
+
+    def test_numbering_skips_taken_numbers_of_any_window_state(self):
+        for first, third in (("iconic", "withdrawn"), ("withdrawn", "mapped")):
+            others = [self.x.stand_in_window("ズナ1", first), self.x.stand_in_window("ズナ3", third)]
+            proc = self.app.start()
+            wid = self.wait_window("ズナ2")
+            self.assertNotIn(wid, others)
+            self.close_mascot(proc)
+            for p in self.x.procs[:-1]:
+                p.kill()
+            self.x.procs = [proc]
+
+    def test_the_twenty_first_shares_number_twenty_and_its_section(self):
+        for n in range(1, 21):
+            self.x.stand_in_window(f"ズナ{n}", ("mapped", "iconic", "withdrawn")[n % 3])
+        self.app.write_ini("[ズナ20]\nleft=1500\ntop=2250\n[ズナ1]\nleft=3000\n")
+        proc = self.app.start()
+        ids = wait_for(lambda: len(self.x.windows_named("ズナ20")) == 2 and self.x.windows_named("ズナ20"),
+                       15, "second ズナ20")
+        mine = [w for w in ids if self.x.wm_state(w) == "Normal" and self.x.geometry(w)[0:2] == (100, 150)]
+        self.assertEqual(len(mine), 1)
+        self.close_mascot(proc)
+
+    def test_closing_writes_home_into_its_own_section_only(self):
+        before = ("; kept as it is\r\n[ズナ2]\r\nleft=4500\r\n[ズナ1]\r\nmove= 0\r\n"
+                  "Left = 1500\r\n#odd line\r\n[zuna]\r\nopen folder=/tmp/\r\n")
+        self.app.write_ini(before)
+        proc = self.app.start()
+        self.wait_mapped(self.wait_window("ズナ1"))
+        self.assertEqual(self.close_mascot(proc), 0)
+        after = self.app.read_ini()
+        self.assertEqual(after, before.replace("Left = 1500\r\n", "Left=1500\r\ntop=0\r\n"))
+
+    def test_a_missing_picture_opens_the_dialog_and_cancel_ends_with_nothing_saved(self):
+        text = "[ズナ1]\nfile=/nonexistent/picture.gif\nleft=300\n"
+        self.app.write_ini(text)
+        proc = self.app.start()
+        dialog = self.wait_window("絵の選択")
+        self.x.run(["xdotool", "windowactivate", "--sync", str(dialog)])
+        self.x.run(["xdotool", "key", "--window", str(dialog), "Escape"])
+        self.assertNotEqual(wait_exit(proc), 0)
+        self.assertEqual(self.app.read_ini(), text)
+
+    def test_without_a_display_it_says_so_and_fails(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        res = subprocess.run([os.path.join(RUN_DIR, "zuna")], env=env, capture_output=True, text=True,
+                             timeout=20)
+        self.assertNotEqual(res.returncode, 0)
+        self.assertEqual(len(res.stderr.strip().splitlines()), 1)
+        self.assertIn("display", res.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
