@@ -315,7 +315,8 @@ bool replaceFile(const std::string& target, const std::string& folder, std::stri
 class WriteLock {
   public:
     explicit WriteLock(const std::string& target) {
-        fd_ = ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // Read access is enough for flock, so a lock file left by another user still works.
+        fd_ = ::open((target + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd_ < 0) return;
         int rc;
         do rc = ::flock(fd_, LOCK_EX);

@@ -4,12 +4,18 @@
 // - section and key names match without regard to ASCII letter case; blanks and tabs around
 //   names and values are ignored; one outer pair of matching quotes around a value is removed;
 // - a line whose first non-blank character is ";" is a comment; a section name ends at the
-//   first "]"; the first of two equal sections and the first of two equal keys win;
-// - a value is read cut to 248 bytes, never splitting a character;
-// - a write rewrites the file whole and atomically (temporary file, flush, rename) under an
-//   advisory lock on a companion lock file, keeps every other line and the line ends (CR LF
-//   stays CR LF), and creates file, section or key as needed;
-// - a refused write (read-only file or folder) is silent and leaves the old file whole.
+//   first "]" ("[" without "]" is an ordinary line); the first of two equal sections and the
+//   first of two equal keys win; keys before any section cannot be read;
+// - a value is read cut to 248 bytes, never splitting a character, and ends at a zero byte;
+// - a write rewrites the file whole and atomically (temporary file beside it, fsync, rename)
+//   under an flock on the companion file path + ".lock", keeps every other line byte for byte
+//   and the line ends (CR LF stays CR LF), and creates file, section or key as needed;
+// - a refused write is silent and leaves the old file whole: a file or folder whose owner
+//   write bit is clear (root included) or that is not writable, a file that is not a regular
+//   one, a file over 4 MiB, or a name or value holding CR, LF or a zero byte, a section name
+//   holding "]" or a key holding "=" or starting with ";" or "[";
+// - a settings file that is a symbolic link is written through to its target; the file keeps
+//   its mode bits (and, where allowed, its owner) across the rewrite.
 
 #include <string>
 
