@@ -295,17 +295,33 @@ TEST_F(MenuTest, ChangePictureShapesTheChosenOneAndKeepsTheOldOnCancel) {
 
     const std::string chosen = dir + "/new one.bmp";
     WriteBmp(chosen, 8, 8);
-    w.window.pictures[chosen] =
-        fake::PictureFromAscii({"........", "..####..", ".######.", ".######.", ".######.",
-                                ".######.", "..####..", "........"},
-                               {{'.', 0xFFFFFF}, {'#', 0x0000FF}});
+    // A rectangle entered by the diagonal through its top side: an outline the window can take.
+    // clang-format off
+    w.window.pictures[chosen] = fake::PictureFromAscii({
+        "........",
+        "........",
+        ".######.",
+        ".######.",
+        ".######.",
+        ".######.",
+        "........",
+        "........"}, {{'.', 0xFFFFFF}, {'#', 0x0000FF}});
+    // clang-format on
     w.dialogs.openFileAnswers.push_back(chosen);
     f.CAP_H = 18;
     f.BDR_W = 4;
-    click("絵を替える");
+    try {
+        click("絵を替える");
+    } catch (const fake::ProcessEnded&) {
+        ADD_FAILURE() << "ended: "
+                      << (w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text);
+    }
     EXPECT_EQ(f.FILE_NAM, chosen);
     EXPECT_EQ(w.window.loadedPath, chosen);
     EXPECT_TRUE(w.window.visible);
+    EXPECT_EQ(w.window.regionSets, 1);
+    EXPECT_EQ(key("file"), chosen);
+    EXPECT_EQ(IniFile::read(ini(), "zuna", "open folder"), dir + "/");
     EXPECT_EQ(w.timer1.intervalSets, 2);
 }
 
