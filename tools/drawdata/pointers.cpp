@@ -1,0 +1,102 @@
+// The two pointers of the explanation display. Both point right with their tip low at the
+// right, where the last visible line of the picture meets the line of text they point at.
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "figures.h"
+#include "picture.h"
+
+namespace drawdata {
+
+namespace {
+
+const QRgb kOutline = qRgb(74, 46, 62);
+const QRgb kGlove = qRgb(255, 253, 244);
+const QRgb kGloveShadow = qRgb(222, 214, 214);
+const QRgb kCuff = qRgb(255, 168, 184);
+const QRgb kCuffShadow = qRgb(226, 128, 150);
+const QRgb kArrow = qRgb(255, 200, 64);
+const QRgb kArrowShadow = qRgb(238, 146, 40);
+const QRgb kArrowLight = qRgb(255, 238, 160);
+
+QPen outlinePen(double width) {
+    return QPen(QColor(kOutline), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QPainterPath roundRect(double x, double y, double w, double h, double r) {
+    QPainterPath p;
+    p.addRoundedRect(x, y, w, h, r, r);
+    return p;
+}
+
+void part(QPainter& p, const QPainterPath& shape, QRgb fill, QRgb shadow, QPointF lightShift) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(fill));
+    p.drawPath(shape);
+    p.setBrush(QColor(shadow));
+    p.drawPath(shape.subtracted(shape.translated(lightShift)));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(outlinePen(2.6));
+    p.drawPath(shape);
+}
+
+}  // namespace
+
+Drawing drawPointerHand(QPointF shift) {
+    Drawing d{
+        blankCanvas(60, 48), kBackground, {kOutline, kGlove, kGloveShadow, kCuff, kCuffShadow}};
+    QPainter p(&d.art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(shift);
+    const QPointF shade(-2.5, -2.5);
+
+    // A gloved hand, palm up: the cuff, the fist, three fingers curled above the pointing
+    // one, which runs along the bottom, and the thumb along the top.
+    part(p, roundRect(3, 14, 11, 27, 4), kCuff, kCuffShadow, shade);
+    part(p, roundRect(12, 13, 23, 27.5, 9), kGlove, kGloveShadow, shade);
+    for (int i = 0; i < 3; ++i)
+        part(p, roundRect(26, 15 + i * 5.5, 14, 6.2, 3.1), kGlove, kGloveShadow, QPointF(0, -1.6));
+    part(p, roundRect(26, 31, 25.5, 9, 4.5), kGlove, kGloveShadow, QPointF(0, -2.2));
+    QPainterPath thumb;
+    thumb.addRoundedRect(-10, -3.7, 20, 7.4, 3.7, 3.7);
+    QTransform t;
+    t.translate(25, 12.5);
+    t.rotate(-8);
+    part(p, t.map(thumb), kGlove, kGloveShadow, QPointF(0, -1.8));
+    return d;
+}
+
+Drawing drawPointerArrow(QPointF shift) {
+    Drawing d{blankCanvas(56, 46), kBackground, {kOutline, kArrow, kArrowShadow, kArrowLight}};
+    QPainter p(&d.art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(shift);
+    // A bold half arrow along the x axis with its tip at the origin: the head rises above
+    // the shaft only, so the tip is the lowest point; turned a little down.
+    QPainterPath arrow(QPointF(0, 0));
+    arrow.lineTo(-19, -19);
+    arrow.lineTo(-19, -10);
+    arrow.lineTo(-40, -10);
+    arrow.quadTo(-42, -5, -40, 0);
+    arrow.closeSubpath();
+    QTransform t;
+    t.translate(49, 39);
+    t.rotate(10);
+    const QPainterPath shape = t.map(arrow);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(kArrow));
+    p.drawPath(shape);
+    p.setBrush(QColor(kArrowShadow));
+    p.drawPath(shape.subtracted(shape.translated(-2.5, -3)));
+    p.setBrush(QColor(kArrowLight));
+    QPainterPath gleam;
+    gleam.addRoundedRect(-37, -8, 20, 2.6, 1.3, 1.3);
+    p.drawPath(t.map(gleam));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(outlinePen(2.8));
+    p.drawPath(shape);
+    return d;
+}
+
+}  // namespace drawdata
