@@ -1,12 +1,186 @@
 #include "outline/make_rgn.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "behaviour/caution.h"
+#include "behaviour/menu.h"
 #include "core/form1.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "outline/trace.h"
+#include "picinfo/picinfo.h"
 
 namespace zuna {
 
+namespace {
+
+namespace text {
+constexpr const char* kBadPictureHead = "ﾋﾟｸﾁｬﾌｧｲﾙ『";
+constexpr const char* kBadPictureTail = "』は存在しない、または異常です";
+constexpr const char* kNoBackground = "背景の色が不明です";
+constexpr const char* kFailure1 = "輪郭の取得ができませんでした1";
+constexpr const char* kFailure2 = "輪郭の取得ができませんでした2";
+constexpr const char* kTooComplex = "ピクチャの形が複雑すぎます";
+constexpr const char* kTooSmall = "輪郭の取得失敗\r\n画像の位置を少し変えてみて下さい";
+constexpr const char* kTooSmallTitle = "Sorry";
+constexpr const char* kHowToHeading = "■ＢＭＰの作り方";
+constexpr const char* kPointerPicture = "Pointer1.gif";
+}  // namespace text
+
+// The line of the explanation the pointer shows, by kind of failure.
+constexpr int16_t kLineNoBackground = 2;
+constexpr int16_t kLineTooSmall = 8;
+constexpr int16_t kLineFailure1 = 14;
+
+// What the probe leaves in a size it did not read.
+constexpr int32_t kUnread = std::numeric_limits<int32_t>::min();
+
+// Ends the process (endNow does not return).
+void BadPicture(Form1& f) {
+    MsgBox(f, text::kBadPictureHead + f.FILE_NAM + text::kBadPictureTail);
+    f.P.sys->endNow();
+}
+
+// A size the window and the 16-bit trace can hold: positive, below 32768 pixels, and with
+// every window coordinate of the picture (frame and caption added) inside 16 bits, which is
+// also the X protocol's limit for window coordinates.
+bool SizeFits(const Form1& f, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || width >= 32768 || height >= 32768) return false;
+    return int32_t{f.BDR_W} + width - 1 <= 32767 &&
+           int32_t{f.BDR_W} + f.CAP_H + height - 1 <= 32767;
+}
+
+// The window holds the caption and the picture; neither size adds the frames.
+void SizeWindow(Form1& f) {
+    const float w = static_cast<float>(f.PIC_XMAX + 1) * static_cast<float>(f.TPPX());
+    const float h = static_cast<float>(f.CAP_H + f.PIC_YMAX + 1) * static_cast<float>(f.TPPY());
+    f.window().resize(w, h);
+}
+
+// A window whose centre lies beyond the screen's right or bottom edge comes back until the
+// centre is on that edge; one beyond the left or top edge stays where the user put it.
+void KeepOnScreen(Form1& f) {
+    MascotWindow& w = f.window();
+    const ScreenInfo scr = f.P.windows->screen();
+    const float width = w.width();
+    const float height = w.height();
+    if (w.left() + width - scr.widthTwips > width / 2) {
+        w.move(scr.widthTwips - width / 2, w.top());
+        f.OX = RoundTo32(w.left());
+    }
+    if (w.top() + height - scr.heightTwips > height / 2) {
+        w.move(w.left(), scr.heightTwips - height / 2);
+        f.OY = RoundTo32(w.top());
+    }
+}
+
+void SetRegion(Form1& f, const VertexArray& points, int count) {
+    f.window().setRegion(points.data(), count);
+    if (++f.RGN_H == 0) f.RGN_H = 1;
+}
+
+// After a failure's message: the pointer picture's own failure ends here.
+void EndIfExplaining(Form1& f) {
+    if (f.cautionDepth > 0) f.P.sys->endNow();
+}
+
+void OpenPicture(Form1& f) {
+    Shell_Open(f, f.window().handle(), f.FILE_NAM, "");
+}
+
+void Explain(Form1& f, int16_t line) {
+    caution(f, text::kHowToHeading, line, text::kPointerPicture);
+}
+
+bool EndsInUpperGif(const std::string& name) {
+    return name.size() >= 3 && name.compare(name.size() - 3, 3, "GIF") == 0;
+}
+
+}  // namespace
+
 void Make_Rgn(Form1& f) {
-    f.window().loadPicture(f.FILE_NAM);
-    f.window().setVisible(true);
+    MascotWindow& w = f.window();
+    w.setVisible(false);
+
+    int32_t width = kUnread;
+    int32_t height = kUnread;
+    const std::string info = Get_Pic_Info(f.FILE_NAM, width, height);
+    if (info.compare(0, 5, "error") == 0) return BadPicture(f);
+    // A top-down bitmap stores its height negated.
+    if (height != kUnread && height < 0 && EqualsAsciiIgnoreCase(Get_Ext(f.FILE_NAM), "BMP"))
+        height = -height;
+
+    // A probe that succeeded without meeting the size (a JPEG scan or a GIF trailer first)
+    // leaves it to the loaded picture.
+    const bool sizeRead = width != kUnread && height != kUnread;
+    if (sizeRead) {
+        if (!SizeFits(f, width, height)) return BadPicture(f);
+        f.PIC_XMAX = width - 1;
+        f.PIC_YMAX = height - 1;
+        SizeWindow(f);
+    }
+    if (!w.loadPicture(f.FILE_NAM)) return BadPicture(f);
+    if (!sizeRead) {
+        const PixelView loaded = w.pixels();
+        if (width == kUnread) width = loaded.width;
+        if (height == kUnread) height = loaded.height;
+        if (!SizeFits(f, width, height)) return BadPicture(f);
+        f.PIC_XMAX = width - 1;
+        f.PIC_YMAX = height - 1;
+        SizeWindow(f);
+    }
+    KeepOnScreen(f);
+
+    VertexArray points;
+    const TraceResult r =
+        TraceOutline(f.PIC_XMAX, f.PIC_YMAX, w.pixels(), f.BDR_W, f.CAP_H, points);
+    switch (r.outcome) {
+        case TraceOutcome::Polygon:
+            if (r.tooComplex) MsgBox(f, text::kTooComplex);
+            SetRegion(f, points, r.count);
+            if (f.settingsMode()) INI_Write_CAP(f, "file", f.FILE_NAM);
+            w.setVisible(true);
+            return;
+        case TraceOutcome::Rectangle:
+            SetRegion(f, points, r.count);
+            w.setVisible(true);
+            return;
+        case TraceOutcome::BackgroundUndecided:
+            MsgBox(f, text::kNoBackground);
+            EndIfExplaining(f);
+            OpenPicture(f);
+            Explain(f, kLineNoBackground);
+            return;
+        case TraceOutcome::Failure1:
+            f.P.timer1->setEnabled(false);
+            f.P.timer2->setEnabled(false);
+            MsgBox(f, text::kFailure1);
+            EndIfExplaining(f);
+            OpenPicture(f);
+            if (!EndsInUpperGif(f.FILE_NAM)) f.P.sys->endNow();
+            f.P.timer1->setEnabled(true);
+            Explain(f, kLineFailure1);
+            return;
+        case TraceOutcome::Failure2:
+            MsgBox(f, text::kFailure2);
+            EndIfExplaining(f);
+            OpenPicture(f);
+            f.P.sys->endNow();
+            return;
+        case TraceOutcome::TooSmall:
+            f.P.timer1->setEnabled(false);
+            MsgBox(f, text::kTooSmall, text::kTooSmallTitle);
+            EndIfExplaining(f);
+            OpenPicture(f);
+            Explain(f, kLineTooSmall);
+            return;
+        case TraceOutcome::InvalidGrid:
+            break;
+    }
+    // SizeFits keeps every grid that reaches the trace valid.
+    BadPicture(f);
 }
 
 }  // namespace zuna
