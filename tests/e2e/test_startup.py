@@ -5,7 +5,7 @@ import struct
 import subprocess
 import unittest
 
-from zunatest import SessionTest, RUN_DIR, ini_section, wait_exit, wait_for
+from zunatest import SessionTest, RUN_DIR, stop, wait_exit, wait_for
 
 CAP_H = 18
 
@@ -33,9 +33,9 @@ class Startup(SessionTest):
             wid = self.wait_window("ズナ2")
             self.assertNotIn(wid, others)
             self.close_mascot(proc)
-            for p in self.x.procs[:-1]:
-                p.kill()
-            self.x.procs = [proc]
+            for p in self.x.procs:
+                stop(p)
+            self.x.procs = []
 
     def test_the_twenty_first_shares_number_twenty_and_its_section(self):
         for n in range(1, 21):
@@ -56,7 +56,10 @@ class Startup(SessionTest):
         self.wait_mapped(self.wait_window("ズナ1"))
         self.assertEqual(self.close_mascot(proc), 0)
         after = self.app.read_ini()
-        self.assertEqual(after, before.replace("Left = 1500\r\n", "Left=1500\r\ntop=0\r\n"))
+        # The traced outline records the picture, and the closing adds the top.
+        picture = os.path.join(self.app.dir, "Tamo.gif")
+        self.assertEqual(after, before.replace("Left = 1500\r\n", "Left=1500\r\n").replace(
+            "#odd line\r\n", f"#odd line\r\nfile={picture}\r\ntop=0\r\n"))
 
     def test_a_missing_picture_opens_the_dialog_and_cancel_ends_with_nothing_saved(self):
         text = "[ズナ1]\nfile=/nonexistent/picture.gif\nleft=300\n"

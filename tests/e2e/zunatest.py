@@ -71,8 +71,13 @@ class XSession:
 
     def windows_named(self, name):
         """Ids of every window whose caption is exactly name, mapped or not."""
-        out = self.run(["xdotool", "search", "--name", "^" + re.escape(name) + "$"])
-        return [int(x) for x in out.split()]
+        out = self.run([os.path.join(TOOLS_DIR, "zuna-test-xlist")])
+        ids = []
+        for line in out.splitlines():
+            wid, _, caption = line.partition("\t")
+            if caption == name:
+                ids.append(int(wid))
+        return ids
 
     def window_name(self, wid):
         out = self.run(["xprop", "-id", str(wid), "_NET_WM_NAME"])
@@ -105,12 +110,7 @@ class XSession:
 
     def close(self):
         for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-            p.wait()
-            for f in (p.stdout, p.stderr):
-                if f:
-                    f.close()
+            stop(p)
         if self.wm:
             self.wm.kill()
             self.wm.wait()
@@ -158,6 +158,16 @@ def ini_section(text, section):
             k, v = s.split("=", 1)
             values.setdefault(k.strip().lower(), v.strip())
     return values
+
+
+def stop(proc):
+    """Kills a process if it still runs and releases its pipes."""
+    if proc.poll() is None:
+        proc.kill()
+    proc.wait()
+    for f in (proc.stdout, proc.stderr):
+        if f:
+            f.close()
 
 
 def wait_for(predicate, timeout, what):
