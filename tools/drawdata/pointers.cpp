@@ -53,11 +53,11 @@ Drawing drawPointerHand(QPointF shift) {
 
     // A gloved hand, palm up: the cuff, the fist, three fingers curled above the pointing
     // one, which runs along the bottom, and the thumb along the top.
-    part(p, roundRect(3, 14, 11, 27, 4), kCuff, kCuffShadow, shade);
-    part(p, roundRect(12, 13, 23, 27.5, 9), kGlove, kGloveShadow, shade);
+    part(p, roundRect(3, 14, 11, 24.5, 4), kCuff, kCuffShadow, shade);
+    part(p, roundRect(12, 13, 23, 25.5, 9), kGlove, kGloveShadow, shade);
     for (int i = 0; i < 3; ++i)
         part(p, roundRect(26, 15 + i * 5.5, 14, 6.2, 3.1), kGlove, kGloveShadow, QPointF(0, -1.6));
-    part(p, roundRect(26, 31, 25.5, 9, 4.5), kGlove, kGloveShadow, QPointF(0, -2.2));
+    part(p, roundRect(26, 31.5, 25.5, 9, 4.5), kGlove, kGloveShadow, QPointF(0, -2.2));
     QPainterPath thumb;
     thumb.addRoundedRect(-10, -3.7, 20, 7.4, 3.7, 3.7);
     QTransform t;
