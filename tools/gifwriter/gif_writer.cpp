@@ -27,7 +27,7 @@ void putSubBlocks(std::vector<uint8_t>& out, const uint8_t* data, std::size_t si
 }
 
 class BitWriter {
-  public:
+public:
     void put(int code, int bits) {
         acc_ |= static_cast<uint32_t>(code) << nbits_;
         nbits_ += bits;
@@ -44,7 +44,7 @@ class BitWriter {
         return bytes_;
     }
 
-  private:
+private:
     std::vector<uint8_t> bytes_;
     uint32_t acc_ = 0;
     int nbits_ = 0;
