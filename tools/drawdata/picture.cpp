@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "outline/trace.h"
+
 namespace drawdata {
 
 namespace {
@@ -96,38 +98,35 @@ OutlineCheck checkOutline(const gif::Image& picture, int margin) {
                     std::to_string(bottom) + ": inside the right or bottom margin";
         return r;
     }
-    int sx = 0, sy = 0;
-    while (at(sx, sy) == bg) {
-        if (sx == w - 1 || sy == h - 1) {
-            r.problem = "the diagonal from (0, 0) misses the figure";
-            return r;
-        }
-        ++sx;
-        ++sy;
+    // Colours as the mascot reads them from its picture child: 0x00BBGGRR.
+    std::vector<uint32_t> bits(f.indices.size());
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        const uint32_t rgb = picture.palette[f.indices[i]];
+        bits[i] = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
     }
-    static const int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    static const int dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-    int cx = sx, cy = sy, d = 3, vertices = 1;
-    do {
-        int t = (d + 5) % 8, k = 0;
-        for (; k < 8; ++k, t = (t + 1) % 8) {
-            const int nx = cx + dx[t], ny = cy + dy[t];
-            if (nx >= 0 && ny >= 0 && nx < w && ny < h && at(nx, ny) != bg) {
-                cx = nx;
-                cy = ny;
-                break;
-            }
-        }
-        if (k == 8) {
+    const zuna::PixelView view{w, h, bits.data(), w};
+    zuna::VertexArray vertices{};
+    const zuna::TraceResult t = zuna::TraceOutline(w - 1, h - 1, view, 4, 18, vertices);
+    r.vertices = t.count;
+    r.ok = t.outcome == zuna::TraceOutcome::Polygon && !t.tooComplex;
+    switch (t.outcome) {
+        case zuna::TraceOutcome::Polygon:
+            if (t.tooComplex) r.problem = "outline too complex";
+            break;
+        case zuna::TraceOutcome::TooSmall:
+            r.problem = "outline too small";
+            break;
+        case zuna::TraceOutcome::Failure1:
+        case zuna::TraceOutcome::Rectangle:
+            r.problem = "the diagonal from (0, 0) misses the figure";
+            break;
+        case zuna::TraceOutcome::Failure2:
             r.problem = "a lone pixel on the diagonal";
-            return r;
-        }
-        if (t != d) ++vertices;
-        d = t;
-    } while ((cx != sx || cy != sy) && vertices < 1001);
-    r.vertices = vertices;
-    r.ok = vertices > 5 && vertices < 1001;
-    if (!r.ok) r.problem = vertices <= 5 ? "outline too small" : "outline too complex";
+            break;
+        default:
+            r.problem = "the picture cannot be traced";
+            break;
+    }
     return r;
 }
 

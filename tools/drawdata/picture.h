@@ -31,9 +31,9 @@ struct OutlineCheck {
     std::string problem;
 };
 
-// Decides the background from the corners, walks the diagonal from (0, 0) to the figure and
-// follows its outline as the mascot does; ok when the outline has more than five vertices.
-// Also insists on `margin` background columns and rows at the right and bottom.
+// Traces the picture as the mascot does when it loads it; ok when the outline is a polygon
+// of more than five vertices. Also insists on `margin` background columns and rows at the
+// right and bottom.
 OutlineCheck checkOutline(const gif::Image& picture, int margin);
 
 }  // namespace drawdata
