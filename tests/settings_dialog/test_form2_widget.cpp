@@ -1,0 +1,219 @@
+// The dialog's window on Qt's offscreen platform: controls found by name, typed into and
+// clicked, the settings file and the mascot read back.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/IniFile.h"
+#include "core/form1.h"
+#include "platform/fake/fakes.h"
+#include "settings_dialog/form2_host.h"
+#include "settings_dialog/temp_dir.h"
+
+namespace zuna {
+namespace {
+
+class Form2WidgetTest : public ::testing::Test {
+protected:
+    Form2WidgetTest() {
+        world.sys.exe = dir.path() + "/zuna";
+        world.window.caption_ = "ズナ1";
+        f.TMR_M = 30;
+        f.TMR_MIN = 5;
+        f.TMR2_M = 5;
+        f.FOLDER = dir.folder("pics", {"a.gif"});
+        f.AUTO_MIN = 10;
+        f.MOVE_MODE = 3;
+        f.MOV_KORE_DX = 30;
+        f.MOV_KORE_SP = 5;
+        f.MOV_BURU_DXY = 10;
+        f.MOV_KURU_R = 10;
+        f.MOV_TEN_S = 0.5f;
+    }
+    ~Form2WidgetTest() override {
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Form2& open() {
+        host->showDialog(false);
+        Form2* d = host->dialog();
+        if (!d) throw std::runtime_error("no dialog");
+        return *d;
+    }
+    template <typename W>
+    W* find(const char* name) {
+        Form2* d = host->dialog();
+        W* w = d ? d->findChild<W*>(name) : nullptr;
+        if (!w) throw std::runtime_error(std::string("no control ") + name);
+        return w;
+    }
+    void type(const char* name, const char* text) {
+        QLineEdit* e = find<QLineEdit>(name);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+    }
+    QColor base(const char* name) { return find<QLineEdit>(name)->palette().color(QPalette::Base); }
+    std::string key(const std::string& k) {
+        return IniFile::read(dir.path() + "/zuna.ini", "ズナ1", k);
+    }
+
+    test::TempDir dir;
+    fake::FakeWorld world;
+    Form1 f{world.platform()};
+    std::unique_ptr<Form2Host> host = std::make_unique<Form2Host>(f);
+};
+
+TEST_F(Form2WidgetTest, ControlsStandWhereTheTwipsSay) {
+    Form2& d = open();
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("設定"));
+    EXPECT_EQ(d.size(), QSize(285, 373));
+    const Qt::WindowFlags flags = d.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(d.isModal());
+
+    EXPECT_EQ(find<QLineEdit>("Text1_0")->geometry(), QRect(34, 31, 22, 18));
+    EXPECT_EQ(find<QScrollBar>("VScroll1")->geometry(), QRect(257, 120, 27, 183));
+    // An indented row stands in its frame.
+    QLineEdit* width = find<QLineEdit>("Text3_0");
+    EXPECT_EQ(width->parentWidget(), find<QGroupBox>("Frame1"));
+    EXPECT_EQ(width->geometry(), QRect(96, 14, 32, 18));
+    EXPECT_EQ(find<QPushButton>("Cmd_EX_1")->text(), QString::fromUtf8("ハエのたかるﾃﾞｽｸﾄｯﾌﾟ"));
+    EXPECT_EQ(find<QLineEdit>("Text1_0")->toolTip(), QString::fromUtf8("“*”で毎時"));
+    EXPECT_EQ(find<QCheckBox>("Chk_TOP")->toolTip(), QString::fromUtf8("いつも手前に表示します"));
+    EXPECT_DOUBLE_EQ(find<QLabel>("Label3")->font().pointSizeF(), 7.8);
+    EXPECT_DOUBLE_EQ(find<QLabel>("Lab_URL")->font().pointSizeF(), 7.2);
+
+    // Japanese captions find their glyphs through the gothic fallback.
+    QLabel* sentence = find<QLabel>("Label2_1");
+    const QFontMetrics fm(sentence->font());
+    for (QChar c : sentence->text()) EXPECT_TRUE(fm.inFont(c)) << c.unicode();
+    EXPECT_EQ(sentence->text(), QString::fromUtf8("マウスが　  　分間止まっていると表示"));
+}
+
+TEST_F(Form2WidgetTest, TypedMinuteIsRewrittenAndCommitted) {
+    open();
+    EXPECT_EQ(find<QLineEdit>("Text1_0")->text(), "0");
+    EXPECT_EQ(base("Text1_0"), QColor(255, 255, 255));
+    EXPECT_EQ(base("Text1_1"), QColor(192, 192, 192));
+    EXPECT_EQ(base("Text2_0"), QColor(255, 255, 255));
+    EXPECT_EQ(find<QLabel>("Label4_4")->text(), QString::fromUtf8("■ぶるぶる"));
+    EXPECT_EQ(find<QLabel>("Label3")->text(), QString::fromUtf8("１個の絵があります"));
+
+    type("Text1_1", "07");
+    EXPECT_EQ(find<QLineEdit>("Text1_1")->text(), "7");
+    EXPECT_EQ(find<QScrollBar>("VScroll1")->value(), 7);
+    EXPECT_EQ(find<QLabel>("Label6_1")->text(), "59");
+    EXPECT_EQ(base("Text1_1"), QColor(255, 255, 255));
+    EXPECT_EQ(base("Text1_0"), QColor(192, 192, 192));
+
+    find<QPushButton>("Command2_0")->click();
+    EXPECT_EQ(host->dialog(), nullptr);
+    EXPECT_EQ(key("set M"), "7");
+    EXPECT_EQ(f.TMR_M, 7);
+    EXPECT_EQ(key("set H"), "0");
+    EXPECT_EQ(key("tens"), "0.5");
+}
+
+TEST_F(Form2WidgetTest, RefusedHourKeepsTheDialogOpen) {
+    open();
+    type("Text1_0", "24");
+    EXPECT_EQ(base("Text1_0"), QColor(255, 255, 0));
+    type("Text1_3", "9");
+    EXPECT_EQ(base("Text1_0"), QColor(192, 192, 0));
+    find<QPushButton>("Command2_0")->click();
+    Form2* d = host->dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->focusWidget(), find<QLineEdit>("Text1_0"));
+    EXPECT_EQ(base("Text1_0"), QColor(255, 255, 0));
+    EXPECT_EQ(find<QLabel>("Label6_0")->text(), "*");
+    EXPECT_EQ(key("set H"), "");
+}
+
+TEST_F(Form2WidgetTest, ThumbWritesTheHour) {
+    open();
+    QScrollBar* bar = find<QScrollBar>("VScroll1");
+    EXPECT_TRUE(bar->isEnabled());
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(find<QLineEdit>("Text1_0")->text(), "*");
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(find<QLineEdit>("Text1_0")->text(), "0");
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(find<QLineEdit>("Text1_0")->text(), "10");
+}
+
+TEST_F(Form2WidgetTest, CancelPutsTheShakeBackAndSavesThePosition) {
+    Form2& d = open();
+    type("Text3_3", "30");
+    EXPECT_EQ(f.MOV_BURU_DXY, 30);
+    d.move(100, 50);
+    find<QPushButton>("Command2_1")->click();
+    EXPECT_EQ(f.MOV_BURU_DXY, 10);
+    EXPECT_EQ(key("sleft"), "1500");
+    EXPECT_EQ(key("stop"), "750");
+    EXPECT_EQ(key("burudxy"), "");
+
+    open();
+    EXPECT_EQ(host->dialog()->pos(), QPoint(100, 50));
+}
+
+TEST_F(Form2WidgetTest, UncheckedOnTopIsAppliedToTheMascot) {
+    open();
+    QCheckBox* top = find<QCheckBox>("Chk_TOP");
+    EXPECT_TRUE(top->isChecked());
+    top->click();
+    find<QPushButton>("Command2_0")->click();
+    EXPECT_FALSE(world.window.topmost);
+    EXPECT_EQ(world.window.log.back(), "topmost 0");
+    EXPECT_EQ(key("topmost"), "0");
+}
+
+TEST_F(Form2WidgetTest, ShowingAnOpenDialogOnlyFocusesTheFolder) {
+    open();
+    type("Text3_4", "40");
+    host->showDialog(true);
+    Form2* d = host->dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(find<QLineEdit>("Text3_4")->text(), "40");
+    EXPECT_EQ(d->focusWidget(), find<QLineEdit>("Text2_0"));
+    EXPECT_EQ(d->logic().ACTIVE_FIELD, 10);  // the folder never takes the scroll bar
+
+    host->closeDialog();
+    EXPECT_EQ(host->dialog(), nullptr);
+    EXPECT_EQ(key("sleft"), "0");
+    EXPECT_EQ(f.MOV_KURU_R, 40);  // a close commits nothing and puts nothing back
+    EXPECT_EQ(key("kurur"), "");
+}
+
+TEST_F(Form2WidgetTest, ChosenFolderIsCountedAtOnce) {
+    open();
+    const std::string other = dir.folder("other", {"a.bmp", "b.gif", "c.jpg"});
+    world.dialogs.folderAnswers.push_back(other);
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(find<QLineEdit>("Text2_0")->text().toStdString(), other + "/");
+    EXPECT_EQ(find<QLabel>("Label3")->text(), QString::fromUtf8("３個の絵があります"));
+    EXPECT_EQ(f.FOLDER, other + "/");
+}
+
+}  // namespace
+}  // namespace zuna
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
