@@ -27,7 +27,11 @@ std::string ExeFolderSlash(const Form1& f) {
     return d;
 }
 
-std::string SettingsFile(const Form1& f) { return ExeFolderSlash(f) + ExeName(f) + ".ini"; }
+std::string SettingsFile(const Form1& f) {
+    std::string folder = f.P.sys->settingsFolder();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder + ExeName(f) + ".ini";
+}
 
 std::string INI_Read(Form1& f, const std::string& file, const std::string& section,
                      const std::string& item, int dsp) {

@@ -13,7 +13,8 @@ std::string ExeFolder(const Form1& f);
 std::string ExeName(const Form1& f);
 // The executable's folder with a "/" unless it already ends with one.
 std::string ExeFolderSlash(const Form1& f);
-// The settings file: the executable's folder, its name and ".ini".
+// The settings file: its folder (beside the executable when that is writable, else the
+// user's configuration folder), the executable's name and ".ini".
 std::string SettingsFile(const Form1& f);
 
 // The value of a key as text, "" when missing or empty. dsp: 0 nothing, 2 a message and the

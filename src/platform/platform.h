@@ -150,6 +150,9 @@ public:
     virtual std::string argumentText() = 0;
     // The real path of the running executable.
     virtual std::string exePath() = 0;
+    // The folder of the settings file: beside the executable when that folder is writable,
+    // otherwise the user's configuration folder for zuna (no trailing "/").
+    virtual std::string settingsFolder() = 0;
     virtual uint32_t GetTickCount() = 0;
     virtual void Sleep(int ms) = 0;
     virtual DateTime now() = 0;

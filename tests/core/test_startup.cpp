@@ -246,3 +246,21 @@ TEST_F(StartupTest, AChosenPictureReplacesAMissingOne) {
 
 }  // namespace
 }  // namespace zuna
+
+namespace zuna {
+namespace {
+
+TEST_F(StartupTest, SettingsLiveInTheFolderThePlatformNames) {
+    test::TempDir config;
+    world.sys.settingsDir = config.path();
+    test::WriteFile(config.file("zuna.ini"), "[ズナ1]\nleft=1500\n");
+    test::WriteFile(ini(), "[ズナ1]\nleft=3000\n");
+    load();
+    EXPECT_EQ(form->OX, 1500);
+    world.window.closeWindow();
+    EXPECT_EQ(IniFile::read(config.file("zuna.ini"), "ズナ1", "top"), "0");
+    EXPECT_EQ(IniFile::read(ini(), "ズナ1", "top"), "");
+}
+
+}  // namespace
+}  // namespace zuna

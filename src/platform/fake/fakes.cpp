@@ -155,6 +155,12 @@ int32_t FakeWindowSystem::GetSystemMetrics(int index) {
     return it == metrics.end() ? 0 : it->second;
 }
 
+std::string FakeSystem::settingsFolder() {
+    if (!settingsDir.empty()) return settingsDir;
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
 void FakeSystem::Sleep(int ms) {
     sleeps.push_back(ms);
     if (onSleep) onSleep(ms);

@@ -166,6 +166,7 @@ class FakeSystem final : public System {
 public:
     std::string argumentText() override { return args; }
     std::string exePath() override { return exe; }
+    std::string settingsFolder() override;
     uint32_t GetTickCount() override { return ticks; }
     void Sleep(int ms) override;
     DateTime now() override { return clock; }
@@ -177,6 +178,7 @@ public:
 
     std::string args;
     std::string exe = "/opt/zuna/zuna";
+    std::string settingsDir;  // "" : beside the executable
     uint32_t ticks = 12345;
     DateTime clock = DateTime::make(2026, 12, 20, 12, 0, 0);
     std::string cwd = "/home/user";

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -228,6 +229,21 @@ void X11WindowSystem::unlockInstances() {
 
 QtSystem::QtSystem(std::string argumentText, std::string exePath)
     : args_(std::move(argumentText)), exe_(std::move(exePath)) {}
+
+std::string QtSystem::settingsFolder() {
+    const std::size_t slash = exe_.rfind('/');
+    const std::string beside = slash == std::string::npos ? std::string(".") : exe_.substr(0, slash);
+    if (::access(beside.c_str(), W_OK) == 0) return beside;
+    // An installed, read-only program keeps the settings in the user's configuration folder;
+    // writing beside it would silently lose every setting.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = xdg && *xdg == '/' ? xdg : std::string(home ? home : "") + "/.config";
+    const std::string folder = base + "/zuna";
+    ::mkdir(base.c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+}
 
 uint32_t QtSystem::GetTickCount() {
     timespec ts{};

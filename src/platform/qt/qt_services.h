@@ -77,6 +77,7 @@ public:
     QtSystem(std::string argumentText, std::string exePath);
     std::string argumentText() override { return args_; }
     std::string exePath() override { return exe_; }
+    std::string settingsFolder() override;
     uint32_t GetTickCount() override;
     void Sleep(int ms) override;
     DateTime now() override;
