@@ -1,0 +1,28 @@
+// zuna-memo: zuna's own small text editor, in which the mascot shows its explanations.
+
+#include <QApplication>
+#include <QFile>
+#include <QString>
+
+#include "edit_area_link.h"
+#include "memo_edit.h"
+#include "memo_window.h"
+
+int main(int argc, char* argv[]) {
+    // The file name is taken as it stands, before Qt looks for options of its own among the
+    // arguments: "-style x.txt" is a file, not an option.
+    const QString path = argc > 1 ? QFile::decodeName(argv[1]) : QString();
+    // The mascot reaches the text area through the X server, also in a Wayland session.
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") qputenv("QT_QPA_PLATFORM", "xcb");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setApplicationName(QStringLiteral("zuna-memo"));
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+
+    zuna::memo::MemoWindow window(path);
+    new zuna::memo::EditAreaLink(window.edit());
+    window.load();
+    window.show();
+    return app.exec();
+}

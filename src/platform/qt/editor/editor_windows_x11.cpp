@@ -1,0 +1,146 @@
+#include "platform/qt/editor/editor_windows_x11.h"
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <utility>
+
+namespace zuna {
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> own(T* r) {
+    return Reply<T>(r, &std::free);
+}
+
+xcb_connection_t* QtConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The editor's widget tree is a few levels deep; the bounds keep a hostile or odd window
+// tree from holding the mascot up.
+constexpr int kMaxDepth = 8;
+constexpr int kMaxWindows = 512;
+constexpr auto kScrollWait = std::chrono::milliseconds(1000);
+constexpr auto kScrollPoll = std::chrono::milliseconds(2);
+
+int32_t Saturate(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+EditorWindowsX11::EditorWindowsX11() : EditorWindowsX11(QtConnection()) {}
+
+EditorWindowsX11::EditorWindowsX11(xcb_connection_t* connection) : c_(connection) {
+    if (c_ && xcb_connection_has_error(c_)) c_ = nullptr;
+    // Serials of different mascots talking to one editor should not meet.
+    nextSerial_ = (static_cast<uint32_t>(::getpid()) & 0xFFFFu) << 16;
+    areaAtom_ = intern(editlink::kAreaProperty);
+    scrollAtom_ = intern(editlink::kScrollMessage);
+}
+
+xcb_atom_t EditorWindowsX11::intern(const char* name) {
+    if (!c_) return XCB_ATOM_NONE;
+    auto r = own(xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+bool EditorWindowsX11::readFields(xcb_window_t area, Fields& out) {
+    if (!c_ || !area || areaAtom_ == XCB_ATOM_NONE) return false;
+    auto r = own(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, area, areaAtom_, XCB_ATOM_CARDINAL, 0, editlink::FieldCount),
+        nullptr));
+    if (!r || r->type != XCB_ATOM_CARDINAL || r->format != 32) return false;
+    if (xcb_get_property_value_length(r.get()) < static_cast<int>(sizeof(uint32_t) * out.size()))
+        return false;
+    std::memcpy(out.data(), xcb_get_property_value(r.get()), sizeof(uint32_t) * out.size());
+    return out[editlink::Version] == editlink::kVersion;
+}
+
+WinId EditorWindowsX11::findTextArea(WinId topLevel) {
+    if (!c_ || !topLevel) return 0;
+    std::deque<std::pair<xcb_window_t, int>> queue{{static_cast<xcb_window_t>(topLevel), 0}};
+    int seen = 0;
+    while (!queue.empty() && seen < kMaxWindows) {
+        const auto [w, depth] = queue.front();
+        queue.pop_front();
+        auto tree = own(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        if (!tree) continue;  // gone meanwhile
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int n = xcb_query_tree_children_length(tree.get());
+        for (int i = 0; i < n && seen < kMaxWindows; ++i, ++seen) {
+            Fields fields;
+            if (readFields(children[i], fields)) return children[i];
+            if (depth + 1 < kMaxDepth) queue.emplace_back(children[i], depth + 1);
+        }
+    }
+    return 0;
+}
+
+void EditorWindowsX11::lineScroll(WinId area, int lines) {
+    const auto w = static_cast<xcb_window_t>(area);
+    Fields fields;
+    if (!readFields(w, fields) || scrollAtom_ == XCB_ATOM_NONE) return;
+    if (++nextSerial_ == 0) ++nextSerial_;
+    const uint32_t serial = nextSerial_;
+
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = scrollAtom_;
+    ev.data.data32[0] = static_cast<uint32_t>(static_cast<int32_t>(lines));
+    ev.data.data32[1] = serial;
+    // No event mask: the event goes to the client that made the window, the editor.
+    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c_);
+
+    // The editor answers in its own time; the caller reads the new position right after.
+    const auto deadline = std::chrono::steady_clock::now() + kScrollWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!readFields(w, fields)) return;
+        if (fields[editlink::Serial] == serial) return;
+        std::this_thread::sleep_for(kScrollPoll);
+    }
+}
+
+POINT EditorWindowsX11::areaOrigin(WinId area) {
+    POINT p;
+    if (!c_ || !area) return p;
+    const auto w = static_cast<xcb_window_t>(area);
+    auto geo = own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+    if (!geo) return p;
+    auto t = own(xcb_translate_coordinates_reply(
+        c_, xcb_translate_coordinates(c_, w, geo->root, 0, 0), nullptr));
+    if (!t) return p;
+    p.x = t->dst_x;
+    p.y = t->dst_y;
+    return p;
+}
+
+int32_t EditorWindowsX11::lineTop(WinId area, int line) {
+    Fields fields;
+    if (!readFields(static_cast<xcb_window_t>(area), fields)) return 0;
+    const auto h = static_cast<int32_t>(fields[editlink::LineHeight]);
+    const auto top0 = static_cast<int32_t>(fields[editlink::Line0Top]);
+    return Saturate(int64_t{top0} + int64_t{line} * h);
+}
+
+}  // namespace zuna

@@ -1,0 +1,133 @@
+"""zuna-memo under Xvfb and openbox: its window title, saving, closing with unsaved changes,
+and the mascot's link to its text area (finding it, scrolling it, and where its lines are
+drawn)."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from zunatest import SessionTest, TOOLS_DIR, wait_exit, wait_for  # noqa: E402
+
+LINES = 100
+
+
+class Memo(SessionTest):
+    screen = (1280, 1024)
+
+    def setUp(self):
+        super().setUp()
+        self.memo = os.path.join(self.app.dir, "zuna-memo")
+
+    def probe(self, *args):
+        res = subprocess.run([os.path.join(TOOLS_DIR, "zuna-test-memo-probe"), *map(str, args)],
+                             env=self.x.env, capture_output=True, text=True, timeout=30)
+        self.assertEqual(res.returncode, 0, res.stderr)
+        return res.stdout.strip()
+
+    def open(self, name, data):
+        path = os.path.join(self.x.tmp, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        proc = self.x.spawn([self.memo, path])
+        wid = self.wait_window(name + " - メモ帳")
+        self.wait_mapped(wid)
+        return proc, wid, path
+
+    def key(self, wid, *keys):
+        self.x.run(["xdotool", "windowactivate", "--sync", str(wid)])
+        # Typed through XTEST into the focused window: a dialog ignores sent key events.
+        self.x.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def ink_rows(self, area, origin, top, height):
+        """Screen rows with dark pixels in the first 300 columns of the area, from top to
+        top + height (area coordinates)."""
+        out = self.probe("ink", origin[0], origin[1] + top, 300, height)
+        return [int(r) - origin[1] for r in out.split()]
+
+    def test_title_is_the_file_name_and_the_editor_name(self):
+        # A leading "-" and a blank: a file name, not an option.
+        proc, wid, _ = self.open("-e2e memo.txt", "一行目\n".encode())
+        self.assertEqual(self.x.window_name(wid), "-e2e memo.txt - メモ帳")
+        self.key(wid, "End", "x")
+        wait_for(lambda: self.x.window_name(wid) == "*-e2e memo.txt - メモ帳", 10, "modified title")
+        self.key(wid, "BackSpace")
+        proc.kill()
+
+    def test_link_scrolls_any_line_to_the_top_where_it_is_drawn(self):
+        # Text on even lines only, so that each text line has blank lines around it.
+        lines = [f"■■ 行{i} テキスト" if i % 2 == 0 else "" for i in range(LINES - 1)] + ["■■ 最後"]
+        proc, wid, _ = self.open("zuna.txt", ("\n".join(lines) + "\n").encode())
+        area = int(self.probe("find", wid))
+        self.assertNotEqual(area, 0)
+        self.assertEqual(int(self.probe("find", area)), 0, "the area has no area below it")
+        origin = tuple(int(v) for v in self.probe("origin", area).split())
+        geo = self.x.geometry(area)
+        self.assertEqual(geo[0:2], origin)
+
+        h = int(self.probe("linetop", area, 1)) - int(self.probe("linetop", area, 0))
+        self.assertGreater(h, 8)
+
+        def glyph_offset(line):
+            """Where the glyphs of a text line begin below its reported top; every dark row
+            around it lies inside the line."""
+            top = int(self.probe("linetop", area, line))
+            start = max(0, top - h)
+            rows = self.ink_rows(area, origin, start, top + 2 * h - start)
+            self.assertTrue(rows, f"no text drawn near line {line}")
+            self.assertGreaterEqual(min(rows), top)
+            self.assertLess(max(rows), top + h)
+            return min(rows) - top
+
+        # Line 2, not line 0: the text cursor stands in line 0.
+        at_rest = glyph_offset(2)
+
+        self.probe("scroll", area, 40)
+        self.assertEqual(self.probe("fields", area).split()[3], "40")
+        self.assertEqual(int(self.probe("linetop", area, 40)), 0)
+        self.assertEqual(int(self.probe("linetop", area, 41)) - int(self.probe("linetop", area, 40)), h)
+        self.assertEqual(glyph_offset(40), at_rest)
+        self.assertEqual(glyph_offset(42), at_rest)
+
+        # The scroll range lets the last line reach the top, and no further: the empty line
+        # after the final line break.
+        self.probe("scroll", area, 1000)
+        self.assertEqual(self.probe("fields", area).split()[3], str(LINES))
+        self.probe("scroll", area, -1)
+        self.assertEqual(self.probe("fields", area).split()[3], str(LINES - 1))
+        self.assertEqual(glyph_offset(LINES - 1), at_rest)
+        self.probe("scroll", area, -1000)
+        self.assertEqual(self.probe("fields", area).split()[3], "0")
+        self.assertEqual(glyph_offset(2), at_rest)
+        proc.kill()
+
+    def test_save_keeps_the_byte_order_mark_and_line_ends(self):
+        original = "\ufeff■用法\r\nzuna\u00a0PicFileName\r\n".encode()
+        proc, wid, path = self.open("crlf.txt", original)
+        self.key(wid, "a", "b", "c", "ctrl+s")
+        expected = "\ufeffabc■用法\r\nzuna\u00a0PicFileName\r\n".encode()
+
+        def saved():
+            with open(path, "rb") as f:
+                return f.read() == expected
+        wait_for(saved, 10, "saved file")
+        wait_for(lambda: self.x.window_name(wid) == "crlf.txt - メモ帳", 10, "saved title")
+        proc.kill()
+
+    def test_closing_with_changes_asks_and_can_discard(self):
+        proc, wid, path = self.open("keep.txt", b"keep\n")
+        self.key(wid, "x")
+        wait_for(lambda: self.x.window_name(wid) == "*keep.txt - メモ帳", 10, "modified title")
+        self.key(wid, "alt+F4")
+        ask = self.wait_window("メモ帳")
+        self.assertIsNone(proc.poll(), "closed without asking")
+        self.key(ask, "alt+n")
+        self.assertEqual(wait_exit(proc), 0)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), b"keep\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
