@@ -1,0 +1,1 @@
+# Installing zuna as a desktop program.
