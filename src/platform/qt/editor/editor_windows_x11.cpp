@@ -35,6 +35,8 @@ constexpr int kMaxDepth = 8;
 constexpr int kMaxWindows = 512;
 constexpr auto kScrollWait = std::chrono::milliseconds(1000);
 constexpr auto kScrollPoll = std::chrono::milliseconds(2);
+constexpr auto kMapWait = std::chrono::milliseconds(2000);
+constexpr auto kMapPoll = std::chrono::milliseconds(10);
 
 int32_t Saturate(int64_t v) {
     if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -86,11 +88,24 @@ WinId EditorWindowsX11::findTextArea(WinId topLevel) {
         const int n = xcb_query_tree_children_length(tree.get());
         for (int i = 0; i < n && seen < kMaxWindows; ++i, ++seen) {
             Fields fields;
-            if (readFields(children[i], fields)) return children[i];
+            if (readFields(children[i], fields)) {
+                waitViewable(children[i]);
+                return children[i];
+            }
             if (depth + 1 < kMaxDepth) queue.emplace_back(children[i], depth + 1);
         }
     }
     return 0;
+}
+
+void EditorWindowsX11::waitViewable(xcb_window_t w) {
+    const auto deadline = std::chrono::steady_clock::now() + kMapWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto a =
+            own(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+        if (!a || a->map_state == XCB_MAP_STATE_VIEWABLE) return;
+        std::this_thread::sleep_for(kMapPoll);
+    }
 }
 
 void EditorWindowsX11::lineScroll(WinId area, int lines) {

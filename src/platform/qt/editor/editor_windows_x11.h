@@ -17,6 +17,8 @@ public:
     EditorWindowsX11();
     explicit EditorWindowsX11(xcb_connection_t* connection);
 
+    // A text area found before the window manager has shown its window is waited for (two
+    // seconds at most), so that its position on the screen is the final one.
     WinId findTextArea(WinId topLevel) override;
     // Waits (a second at most) until the editor has published the new position.
     void lineScroll(WinId area, int lines) override;
@@ -28,6 +30,7 @@ private:
     // The area's published fields; false when the window is gone or carries none.
     bool readFields(xcb_window_t area, Fields& out);
     xcb_atom_t intern(const char* name);
+    void waitViewable(xcb_window_t w);
 
     xcb_connection_t* c_ = nullptr;
     xcb_atom_t areaAtom_ = XCB_ATOM_NONE;
