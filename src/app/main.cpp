@@ -50,6 +50,23 @@ std::string instanceLockPath() {
     return dir + "/zuna-instances-" + std::to_string(::getuid()) + "-" + display + ".lock";
 }
 
+const char kUsage[] =
+    "Usage: zuna [PicFileName /M=mode/X=left/Y=top/P1=p1/P2=p2/P3=p3]\n"
+    "       zuna PicFileName /M=2/X=400/Y=200/P1=30/P2=0\n"
+    "\n"
+    "Without arguments zuna starts the next numbered mascot (ズナ1 to ズナ20) with the settings\n"
+    "of its section in zuna.ini. With a picture and switches it starts a scripted mascot:\n"
+    "  /M=  motion: 0 still, 1 こそこそ, 2 これこれ, 3 ぶるぶる, 4 くるくる, 5 てんめつ\n"
+    "  /X=  left of the window in screen pixels\n"
+    "  /Y=  top of the picture in screen pixels\n"
+    "  /P1= /P2= /P3=  motion parameters:\n"
+    "       mode 2: width, height and step of the rectangle path (pixels)\n"
+    "       mode 3: shake amplitude (pixels)\n"
+    "       mode 4: circle radius (pixels)\n"
+    "       mode 5: seconds between showing and hiding\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +76,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (i > 1) args += ' ';
         args += argv[i];
+    }
+    if (args == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args == "--version") {
+        std::printf("zuna %s\n", ZUNA_VERSION);
+        return 0;
     }
     // Under Wayland Qt could neither move windows, read the cursor nor list other windows.
     qputenv("QT_QPA_PLATFORM", "xcb");
