@@ -153,6 +153,10 @@ struct FieldCase {
     int thumb;  // the thumb afterwards
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << "box " << IndexOf(c.box) << " \"" << c.text << "\"";
+}
+
 class FieldTable : public Form2Test, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldTable, JudgesTheTypedValue) {
