@@ -22,13 +22,13 @@ constexpr uint32_t kForeignPlatform = 0xFFFFFFFFu;
 // Keeps the count of nested reshapings while the pointer picture is being shaped, so that
 // Make_Rgn can tell a failure of the pointer picture itself from a first failure.
 class CautionDepth {
-  public:
+public:
     explicit CautionDepth(Form1& f) : f_(f) { ++f_.cautionDepth; }
     ~CautionDepth() { --f_.cautionDepth; }
     CautionDepth(const CautionDepth&) = delete;
     CautionDepth& operator=(const CautionDepth&) = delete;
 
-  private:
+private:
     Form1& f_;
 };
 
@@ -107,7 +107,7 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     }
     if (editor == 0) f.P.sys->endNow();
 
-    const WinId area = f.P.editor->findTextArea(editor);
+    const WinId area = f.P.editor ? f.P.editor->findTextArea(editor) : 0;
     if (area == 0) f.P.sys->endNow();
 
     const int32_t i = HeadingLine(textFile, texlin);

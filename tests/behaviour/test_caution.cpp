@@ -45,7 +45,7 @@ const std::vector<std::string> kPointerArt = {
 // The mascot in a folder of its own, with its explanation text and pointer picture, and the
 // editor's window that a test may open.
 class CautionTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         w.sys.exe = dir.file("zuna");
         WriteText(dir.file("zuna.txt"), kExplanation);
@@ -141,12 +141,14 @@ TEST_F(CautionTest, EachStopEndsTheProcessAndChangesNothing) {
         bool window;
         bool area;
         const char* file;  // nullptr: no explanation file at all
+        bool link = true;  // the platform reaches editors' text areas
     };
     const Case cases[] = {
         {"no editor window", false, true, "■用法\n"},
         {"no text area", true, false, "■用法\n"},
         {"empty explanation file", true, true, ""},
         {"no explanation file", true, true, nullptr},
+        {"no link to editors", true, true, "■用法\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +158,9 @@ TEST_F(CautionTest, EachStopEndsTheProcessAndChangesNothing) {
         if (c.area) world.editor.areas[kEditor] = kArea;
         std::remove(dir.file("zuna.txt").c_str());
         if (c.file) WriteText(dir.file("zuna.txt"), c.file);
-        Form1 g{world.platform()};
+        Platform platform = world.platform();
+        if (!c.link) platform.editor = nullptr;
+        Form1 g{platform};
         g.MOVE_MODE = 1;
         g.FILE_NAM = "Tamo.gif";
 
