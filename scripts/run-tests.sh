@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Sets everything up on Debian 12, builds zuna and its tests, and runs the whole suite: the
-# unit tests without a window system and the end-to-end tests, each under its own Xvfb and
-# openbox. Ends with ctest's summary line.
+# Sets everything up on Debian 12, builds zuna and its tests, and runs the whole suite:
+# the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets
+# for a short bounded time, and then every test of the normal build, the end-to-end tests each
+# under its own Xvfb and openbox. Ends with ctest's summary line.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 . "$top/scripts/deps.sh"
 # shellcheck disable=SC2086
 zuna_install_packages $ZUNA_BUILD_PACKAGES $ZUNA_TEST_PACKAGES
 jobs="$(nproc)"
+ctest_jobs=$(( jobs < 8 ? jobs : 8 ))
+
+echo "== sanitizer build: unit tests"
+cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZUNA_SANITIZE=ON -DZUNA_BUILD_TESTS=ON >/dev/null
+cmake --build "$top/build-asan" -j"$jobs" >/dev/null
+(cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest -L unit --output-on-failure -j"$ctest_jobs" --timeout 600 | tail -n 3)
+
+echo "== fuzz targets"
+"$top/fuzz/run.sh" 15
+
+echo "== the whole suite"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUNA_BUILD_TESTS=ON >/dev/null
 cmake --build "$top/build" -j"$jobs"
 cd "$top/build"
-ctest --output-on-failure -j"$(( jobs < 8 ? jobs : 8 ))" --timeout 600
+ctest --output-on-failure -j"$ctest_jobs" --timeout 600
