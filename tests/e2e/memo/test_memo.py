@@ -3,6 +3,7 @@ and the mascot's link to its text area (finding it, scrolling it, and where its 
 drawn)."""
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -64,8 +65,10 @@ class Memo(SessionTest):
         self.assertNotEqual(area, 0)
         self.assertEqual(int(self.probe("find", area)), 0, "the area has no area below it")
         origin = tuple(int(v) for v in self.probe("origin", area).split())
-        geo = self.x.geometry(area)
-        self.assertEqual(geo[0:2], origin)
+        info = self.x.run(["xwininfo", "-id", str(area)])
+        absolute = tuple(int(re.search(rf"Absolute upper-left {a}:\s+(-?\d+)", info).group(1))
+                         for a in "XY")
+        self.assertEqual(absolute, origin)
 
         h = int(self.probe("linetop", area, 1)) - int(self.probe("linetop", area, 0))
         self.assertGreater(h, 8)
