@@ -19,9 +19,11 @@
 #include "core/form1.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "platform/qt/editor/editor_windows_x11.h"
 #include "platform/qt/mascot_widget.h"
 #include "platform/qt/qt_services.h"
 #include "platform/random.h"
+#include "settings_dialog/form2_host.h"
 
 namespace {
 
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     zuna::qt::QtPopupMenu menu(&window);
     zuna::qt::QtDialogs dialogs(&window);
     zuna::StdRandom random;
+    zuna::EditorWindowsX11 editor;
 
     zuna::Form1* form = nullptr;
     zuna::qt::QtTimer timer1(true, 100, [&] { zuna::Timer1_Timer(*form); });
@@ -118,8 +121,11 @@ int main(int argc, char** argv) {
     platform.windows = &windows;
     platform.sys = &sys;
     platform.random = &random;
+    platform.editor = &editor;
     zuna::Form1 f(platform);
     form = &f;
+    zuna::Form2Host settingsDialog(f);
+    f.P.settingsDialog = &settingsDialog;
 
     const std::string folder = zuna::ExeFolderSlash(f);
     QIcon icon;

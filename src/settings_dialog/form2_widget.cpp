@@ -130,8 +130,9 @@ QRect Form2::twips(int left, int top, int width, int height) const {
 
 void Form2::build() {
     const int tx = f_.TPPX(), ty = f_.TPPY();
-    setFixedSize(qRound(kForm2Width / tx) - 2 * kFramePx,
-                 qRound(kForm2Height / ty) - kCaptionPx - 2 * kFramePx);
+    // The table's outer height would leave the link and the version picture below the client
+    // area; the client area takes the whole outer height so that every control shows.
+    setFixedSize(qRound(kForm2Width / tx) - 2 * kFramePx, qRound(kForm2Height / ty));
     QFont font(q(T::kFont));
     font.setPointSizeF(9);
     setFont(font);

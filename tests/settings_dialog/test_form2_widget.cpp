@@ -77,7 +77,15 @@ protected:
 TEST_F(Form2WidgetTest, ControlsStandWhereTheTwipsSay) {
     Form2& d = open();
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("設定"));
-    EXPECT_EQ(d.size(), QSize(285, 373));
+    EXPECT_EQ(d.size(), QSize(285, 399));
+    // Every control shows, the link at the bottom included.
+    for (const char* name : {"Lab_URL", "Img_HAN", "Cmd_EX_1", "Command2_1"}) {
+        const QWidget* w = d.findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        const QPoint at = w->mapTo(&d, QPoint(0, 0));
+        EXPECT_LE(at.y() + w->height(), d.height()) << name;
+        EXPECT_LT(at.x(), d.width()) << name;
+    }
     const Qt::WindowFlags flags = d.windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
