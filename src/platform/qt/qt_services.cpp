@@ -114,9 +114,12 @@ std::string QtDialogs::getOpenFileName(OpenFileRequest& r) {
     return path.isEmpty() ? std::string() : std::string(QFile::encodeName(path).constData());
 }
 
-std::string QtDialogs::getExistingDirectory(WinId, const std::string& title,
+std::string QtDialogs::getExistingDirectory(WinId owner, const std::string& title,
                                             const std::string& folder) {
-    const QString dir = QFileDialog::getExistingDirectory(owner_, q(title), q(folder),
+    // The owner is the window that asked (the settings dialog, which stays on top), so the
+    // chooser opens above it.
+    QWidget* parent = owner ? QWidget::find(static_cast<WId>(owner)) : nullptr;
+    const QString dir = QFileDialog::getExistingDirectory(parent ? parent : owner_, q(title), q(folder),
                                                           QFileDialog::ShowDirsOnly);
     return dir.isEmpty() ? std::string() : std::string(QFile::encodeName(dir).constData());
 }
