@@ -15,7 +15,7 @@ echo "== sanitizer build: unit tests"
 cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZUNA_SANITIZE=ON -DZUNA_BUILD_TESTS=ON >/dev/null
 cmake --build "$top/build-asan" -j"$jobs" >/dev/null
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest -L unit --output-on-failure -j"$ctest_jobs" --timeout 600 | tail -n 3)
+    ctest -L unit --output-on-failure -j"$ctest_jobs" --timeout 600 | grep -vE "^ *(Start|[0-9]+/[0-9]+ Test)")
 
 echo "== fuzz targets"
 "$top/fuzz/run.sh" 15
