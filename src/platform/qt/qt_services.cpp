@@ -44,7 +44,14 @@ constexpr int kFrameWidth = 4;
 
 QtTimer::QtTimer(bool enabled, int ms, std::function<void()> tick) : enabled_(enabled), ms_(ms) {
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+    // A tick that shows a message box runs a nested event loop; the timer's next ticks wait
+    // until it has returned instead of running inside it.
+    QObject::connect(&timer_, &QTimer::timeout, [this, tick = std::move(tick)] {
+        if (inTick_) return;
+        inTick_ = true;
+        tick();
+        inTick_ = false;
+    });
 }
 
 void QtTimer::setEnabled(bool on) {

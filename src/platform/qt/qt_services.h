@@ -30,6 +30,7 @@ private:
     bool enabled_;
     int ms_;
     bool armed_ = false;
+    bool inTick_ = false;
 };
 
 class QtPopupMenu final : public PopupMenu {
