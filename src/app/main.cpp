@@ -23,6 +23,7 @@
 #include "platform/qt/mascot_widget.h"
 #include "platform/qt/qt_services.h"
 #include "platform/random.h"
+#include "settings_dialog/form2_examples_widget.h"
 #include "settings_dialog/form2_host.h"
 
 namespace {
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
     form = &f;
     zuna::Form2Host settingsDialog(f);
     f.P.settingsDialog = &settingsDialog;
+    // The usage examples, the link and the version picture of each new dialog.
+    settingsDialog.onCreate = [&f](zuna::Form2& d) { zuna::InstallExamples(f, d); };
 
     const std::string folder = zuna::ExeFolderSlash(f);
     QIcon icon;
