@@ -26,10 +26,10 @@ void FakeWindow::setCaption(const std::string& text) {
     caption_ = text;
     log.push_back("caption " + text);
 }
-float FakeWindow::left() const { return static_cast<float>(leftPx * ws_.scr.TPPX); }
-float FakeWindow::top() const { return static_cast<float>(topPx * ws_.scr.TPPY); }
-float FakeWindow::width() const { return static_cast<float>(widthPx * ws_.scr.TPPX); }
-float FakeWindow::height() const { return static_cast<float>(heightPx * ws_.scr.TPPY); }
+float FakeWindow::left() const { return static_cast<float>(leftPx) * ws_.scr.TPPX; }
+float FakeWindow::top() const { return static_cast<float>(topPx) * ws_.scr.TPPY; }
+float FakeWindow::width() const { return static_cast<float>(widthPx) * ws_.scr.TPPX; }
+float FakeWindow::height() const { return static_cast<float>(heightPx) * ws_.scr.TPPY; }
 
 void FakeWindow::move(float l, float t) {
     leftPx = toPixels(l, ws_.scr.TPPX);
