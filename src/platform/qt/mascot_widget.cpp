@@ -199,7 +199,9 @@ void MascotWidget::showNormal() {
 bool MascotWidget::isMinimized() const {
     // Qt reports what was asked, even when no window manager acted on it: read the state
     // the window manager set.
-    const xcb_window_t w = static_cast<xcb_window_t>(internalWinId());
+    // The window handle's id: Qt makes a new X window on the show after a keep-above change,
+    // and internalWinId() goes on answering the old one.
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
     if (!w || !xConnection()) return QWidget::isMinimized();
     const std::vector<uint32_t> state = propertyLongs(w, atom("WM_STATE"), atom("WM_STATE"));
     if (!state.empty() && state[0] == 3) return true;  // IconicState
