@@ -7,6 +7,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZUNA_BUILD_DIR:-$top/build}"
 out="$top/docs/screenshot.png"
+# shellcheck source=scripts/deps.sh
 . "$top/scripts/deps.sh"
 # shellcheck disable=SC2086
 zuna_install_packages $ZUNA_BUILD_PACKAGES xvfb openbox x11-utils xdotool imagemagick
@@ -44,7 +45,8 @@ Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&
 pids+=($!)
 exec {fd}>&-
 wait_until 20 "Xvfb" grep -q . "$tmp/display"
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
 export XDG_RUNTIME_DIR="$tmp/runtime" HOME="$tmp" LANG=C.UTF-8
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
