@@ -1,0 +1,196 @@
+"""The explanation display of the real zuna: a picture whose background cannot be decided, and the
+settings dialog's two usage examples. The editor zuna-memo opens the explanation at its heading,
+and the mascot, turned into a pointer, shakes beside a line of the editor's text; the fly example
+leaves four flies sneaking about the desktop."""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import unittest
+
+from zunatest import TOOLS_DIR, SessionTest, ini_section, wait_for
+from menu_util import Menu, adopt, command_line, figure_point, window_pid
+from shape_util import BDR_W, CAP_H, Messages, write_bmp
+
+EDITOR_TITLE = "zuna.txt - メモ帳"
+SHAKE = 5  # the usage example's shake, and the default one
+
+# Every corner a colour of its own: no background can be decided.
+CORNERS = {(0, 0): (200, 30, 40), (31, 0): (0, 160, 0), (0, 21): (230, 220, 0),
+           (31, 21): (20, 40, 210)}
+
+# The mascot of the dialog tests, still, away from the dialog (which opens at the top left).
+HOME = (420, 300)
+PLACE = "left=6300\ntop=4500\nmove= 0\n"
+
+# The dialog's client area holds the frame "使用例" at (396, 4788) twips, its buttons at (144,
+# 216) and (144, 504) inside it, each 2532 x 228 twips: their middles, in pixels.
+EXAMPLE_BUTTONS = {0: (26 + 10 + 84, 319 + 14 + 7), 1: (26 + 10 + 84, 319 + 34 + 7)}
+
+
+def gif_size(path):
+    with open(path, "rb") as f:
+        return struct.unpack("<HH", f.read(10)[6:10])
+
+
+def heading_line(path, heading):
+    with open(path, encoding="utf-8-sig") as f:
+        for i, line in enumerate(f):
+            if line.startswith(heading):
+                return i
+    raise AssertionError("no heading " + heading)
+
+
+class Explanation(SessionTest):
+    def setUp(self):
+        super().setUp()
+        self.menu = Menu(self, self.x.tmp)
+        self.shots = os.environ.get("ZUNA_E2E_SHOTS") or self.x.tmp
+
+    def probe(self, *args):
+        res = subprocess.run([os.path.join(TOOLS_DIR, "zuna-test-memo-probe"), *map(str, args)],
+                             env=self.x.env, capture_output=True, text=True, timeout=30)
+        self.assertEqual(res.returncode, 0, res.stderr)
+        return res.stdout.strip()
+
+    def area_of(self, editor):
+        """The editor's text area: (id, left, top on the screen, line height, first visible
+        line), the place from the X server and the rest from the area's own property."""
+        area = int(wait_for(lambda: int(self.probe("find", editor)), 10, "text area"))
+        info = self.x.run(["xwininfo", "-id", str(area)])
+        left, top = (int(re.search(rf"Absolute upper-left {a}:\s+(-?\d+)", info).group(1))
+                     for a in "XY")
+        prop = self.x.run(["xprop", "-id", str(area), "_ZUNA_EDIT_AREA"])
+        fields = [int(v) for v in re.search(r"= (.*)", prop).group(1).split(",")]
+        return area, left, top, fields[1], fields[3]
+
+    def shot(self, name):
+        path = os.path.join(self.shots, name + ".png")
+        self.x.screenshot(path)
+        return path
+
+    def shaped_window(self, caption, picture):
+        """The mascot window with that caption once it shows the picture. Showing a
+        keep-above window again gives it a new X window, so it is looked up afresh."""
+        width, height = gif_size(os.path.join(self.app.dir, picture))
+
+        def found():
+            return [w for w in self.x.windows_named(caption)
+                    if (self.x.geometry(w) or (0,) * 4)[2:4] == (width, CAP_H + height)
+                    and self.x.wm_state(w) == "Normal"]
+        return wait_for(found, 10, caption + " showing " + picture)[0]
+
+    def assert_pointer_beside(self, caption, picture, heading, line, name):
+        """The editor shows the heading at its top, and the pointer picture shakes beside
+        visible line `line` of its text."""
+        editor = self.wait_window(EDITOR_TITLE)
+        self.wait_mapped(editor)
+        first = heading_line(os.path.join(self.app.dir, "zuna.txt"), heading)
+        wait_for(lambda: self.area_of(editor)[4] == first, 10, "editor scrolled to " + heading)
+        _, left, top, h, _ = self.area_of(editor)
+        self.assertGreater(h, 8)
+
+        wid = self.shaped_window(caption, picture)
+        height = gif_size(os.path.join(self.app.dir, picture))[1]
+        # The window 10 pixels left of the text, the figure's bottom row BDR_W below the top
+        # of the visible line.
+        home = (left - 10, top + line * h + BDR_W - (CAP_H + BDR_W + height - 1))
+        near = lambda p: 0 <= p[0] - home[0] <= SHAKE and 0 <= p[1] - home[1] <= SHAKE
+        # Reshaped where it stood, the window goes to its new home at the next motion tick.
+        wait_for(lambda: near(self.x.geometry(wid)[0:2]), 5, "the pointer beside the line")
+        seen = []
+
+        def shaken():
+            seen.append(self.x.geometry(wid)[0:2])
+            return len(set(seen)) >= 3 and len(seen) >= 20
+
+        wait_for(shaken, 10, "the pointer shakes")
+        for x, y in seen:
+            self.assertTrue(near((x, y)), f"pointer at {(x, y)}, home {home}")
+        self.shot(name)
+        return wid
+
+    def start_settings_mascot(self, section):
+        self.app.write_ini("[ズナ1]\n" + section)
+        proc = self.app.start()
+        wid = self.wait_window("ズナ1")
+        self.wait_mapped(wid)
+        return proc, wid
+
+    def open_dialog(self, wid):
+        """Right click on the figure, then "設定", the ninth item down from a fresh menu."""
+        self.menu.open(wid)
+        self.x.run(["xdotool", "key", "--delay", "40", *["Down"] * 9, "Return"])
+        dialog = self.wait_window("設定")
+        self.wait_mapped(dialog)
+        return dialog
+
+    def click_example(self, dialog, index):
+        x, y = EXAMPLE_BUTTONS[index]
+        self.x.run(["xdotool", "mousemove", "--window", str(dialog), str(x), str(y)])
+        self.x.run(["xdotool", "click", "1"])
+
+    def test_an_undecided_background_points_at_the_how_to_section(self):
+        picture = os.path.join(self.app.dir, "corners.bmp")
+        write_bmp(picture, 32, 22, lambda x, y: CORNERS.get((x, y), (255, 255, 255)))
+        self.app.write_ini(f"[ズナ1]\n{PLACE}file={picture}\n")
+        proc = self.app.start()
+        log = Messages(proc)
+        wait_for(lambda: "[Zuna] 背景の色が不明です" in log.shown(), 15, "message")
+        self.dismiss_message("Zuna")
+        self.assert_pointer_beside("ズナ1", "Pointer1.gif", "■ＢＭＰの作り方", 2, "explain-bmp")
+        self.assertIsNone(proc.poll())
+        self.assertEqual(self.close_mascot(proc), 0)
+        self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"],
+                         os.path.join(self.app.dir, "Pointer1.gif"))
+
+    def test_korekore_example_points_at_the_usage_and_closes_the_dialog(self):
+        proc, wid = self.start_settings_mascot(PLACE + "burudxy=20\n")
+        dialog = self.open_dialog(wid)
+        self.shot("dialog")
+        self.click_example(dialog, 0)
+        self.assert_pointer_beside("ズナ1", "Pointer3.gif", "■用法", 8, "explain-usage")
+        wait_for(lambda: not self.x.windows_named("設定"), 10, "dialog closed")
+        self.assertIsNone(proc.poll())
+        self.assertEqual(self.close_mascot(proc), 0)
+        # Nothing of the example's motion is written; the dialog its place, the mascot its
+        # picture.
+        section = ini_section(self.app.read_ini(), "ズナ1")
+        self.assertEqual(section["burudxy"], "20")
+        self.assertEqual(section["file"], os.path.join(self.app.dir, "Pointer3.gif"))
+        self.assertIn("sleft", section)
+
+    def test_fly_example_leaves_four_flies_sneaking_about(self):
+        proc, wid = self.start_settings_mascot(PLACE)
+        dialog = self.open_dialog(wid)
+        self.click_example(dialog, 1)
+        fly = os.path.join(self.app.dir, "Rupi.gif")
+        width, height = gif_size(fly)
+        copies = wait_for(lambda: len(self.x.windows_named("ズナ")) == 3 and
+                          self.x.windows_named("ズナ"), 15, "three copies")
+        for c in copies:
+            pid = adopt(self, c, self.app.exe)
+            self.assertEqual(command_line(pid)[1:], [f"{fly} /M=1/X=440/Y=338"])
+        wait_for(lambda: not self.x.windows_named("設定"), 10, "dialog closed")
+        first = self.shaped_window("ズナ1", "Rupi.gif")
+        self.assertEqual(len(self.x.windows_named("ズナ1")), 1)
+        flies = [first] + copies
+        for w in flies:
+            self.wait_mapped(w)
+            wait_for(lambda: self.x.geometry(w)[2:4] == (width, CAP_H + height), 10, "fly size")
+        start = {w: self.x.geometry(w)[0:2] for w in flies}
+        self.shot("flies-gathered")
+        # Sneaking flies run off from a cursor that stays near them, within a second or two.
+        self.x.run(["xdotool", "mousemove", str(HOME[0] + 30), str(HOME[1] + 30)])
+        wait_for(lambda: all(self.x.geometry(w)[0:2] != start[w] for w in flies), 20,
+                 "every fly ran off")
+        self.shot("flies-about")
+        self.assertIsNone(proc.poll())
+        self.assertEqual(self.close_mascot(proc), 0)
+        self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"], fly)
+
+
+if __name__ == "__main__":
+    unittest.main()
