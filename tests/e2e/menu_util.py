@@ -193,3 +193,15 @@ def type_into_picture_dialog(test, text):
     test.x.run(["xdotool", "type", "--delay", "10", text])
     test.x.run(["xdotool", "key", "Return"])
     wait_for(lambda: not test.x.windows_named("絵の選択"), 10, "picture dialog closed")
+
+
+def dismiss_box(test, shown, title="Zuna"):
+    """Presses OK on the next message box with that title not in shown, and adds it there.
+    The key goes through XTEST after the box is active: Qt drops a key sent to a window that
+    has only just been shown."""
+    box = wait_for(lambda: [w for w in test.x.windows_named(title) if w not in shown], 15,
+                   "message box " + title)[0]
+    test.x.run(["xdotool", "windowactivate", "--sync", str(box)])
+    test.x.run(["xdotool", "key", "Return"])
+    shown.append(box)
+    return box
