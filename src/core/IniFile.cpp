@@ -228,8 +228,17 @@ std::string withValue(std::string_view data, std::string_view section, std::stri
     std::string out;
     out.reserve(data.size() + section.size() + key.size() + value.size() + 8);
     auto put = [&](std::size_t i, std::string_view endIfNone) {
-        out.append(lines[i].text);
-        out.append(lines[i].end.empty() ? endIfNone : lines[i].end);
+        const std::string_view text = lines[i].text;
+        out.append(text);
+        if (!lines[i].end.empty()) {
+            out.append(lines[i].end);
+        } else if (!endIfNone.empty() && !text.empty() && text.back() == '\r') {
+            // A last line ending in a lone CR: an LF after it would turn that CR into a line
+            // end and the line into another one, which could hide the key written below it.
+            out.append("\r\n");
+        } else {
+            out.append(endIfNone);
+        }
     };
     auto putKey = [&](std::string_view name, std::string_view end) {
         out.append(name).append("=").append(value).append(end);

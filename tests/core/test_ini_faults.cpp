@@ -44,11 +44,44 @@ const std::string kForeign =
     "; shared by every mascot\r\n[zuna]\r\nopen folder=/home/u/pics/\r\n\r\n[viewer]\r\nleft=1\r\n"
     "top=2\r\n";
 
-// ---- A writer killed at random moments ----
-
+// One write of a key.
 struct Write {
     std::string section, key, value;
 };
+
+// ---- A file cut between CR and LF ----
+
+// A last line ending in a lone CR (a CR LF file cut short, or one from an old Mac) reads
+// with the CR in its text. A write that adds a line end after it must not turn that CR into
+// part of the line end: the line would change, and a key it then spells would hide the key
+// written below it.
+TEST(IniFileFaults, ALastLineEndingInALoneCRKeepsItsMeaningAcrossAWrite) {
+    const struct {
+        const char* what;
+        std::string text;
+        Write write;
+        std::string otherKey;  // in the write's section or "S": reads the same after
+    } cases[] = {
+        {"key added below it", "[S]\nk\r", {"S", "k", "v"}, ""},
+        {"key added below it, CR LF file", "[S]\r\nj=1\r\nk\r", {"S", "k", "v"}, "j"},
+        {"section added below it", "[S]\nk=1\r", {"T", "k", "v"}, "k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("zuna.ini");
+        WriteText(path, c.text);
+        const std::string other = c.otherKey.empty() ? "" : IniFile::read(path, "S", c.otherKey);
+        ASSERT_TRUE(IniFile::write(path, c.write.section, c.write.key, c.write.value));
+        EXPECT_EQ(IniFile::read(path, c.write.section, c.write.key), c.write.value);
+        if (!c.otherKey.empty()) {
+            EXPECT_EQ(IniFile::read(path, "S", c.otherKey), other);
+        }
+        EXPECT_EQ(ReadText(path).substr(0, c.text.size()), c.text) << "old bytes kept";
+    }
+}
+
+// ---- A writer killed at random moments ----
 
 // One round's writes, in the order the writer makes them: a key changed in place, a key
 // added to another section, a long value replaced, and a section of its own for the round.
