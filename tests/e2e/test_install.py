@@ -144,6 +144,10 @@ class InstalledPrefix(unittest.TestCase):
                  (False, True, "xdg/zuna/zuna.ini"))
         for writable, xdg, expected in cases:
             with self.subTest(writable=writable, xdg=xdg):
+                os.chmod(self.appdir, 0o755)
+                for leftover in (beside, beside + ".lock"):
+                    if os.path.exists(leftover):
+                        os.remove(leftover)
                 os.chmod(self.appdir, 0o755 if writable else 0o555)
                 home = tempfile.mkdtemp(prefix="home-", dir=x.tmp)
                 runtime = os.path.join(home, "runtime")
@@ -177,10 +181,6 @@ class InstalledPrefix(unittest.TestCase):
                     self.assertFalse(os.path.exists(beside))
                 if xdg:
                     self.assertFalse(os.path.exists(os.path.join(home, ".config", "zuna")))
-                os.chmod(self.appdir, 0o755)
-                for leftover in (beside, beside + ".lock"):
-                    if os.path.exists(leftover):
-                        os.remove(leftover)
 
 
 class DebianPackage(unittest.TestCase):
