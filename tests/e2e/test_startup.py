@@ -71,6 +71,23 @@ class Startup(SessionTest):
         self.assertNotEqual(wait_exit(proc), 0)
         self.assertEqual(self.app.read_ini(), text)
 
+    def test_a_scaled_screen_keeps_the_shape_on_the_figure(self):
+        def shape_pixels(scale):
+            self.x.env["QT_SCALE_FACTOR"] = str(scale)
+            self.app.write_ini("[ズナ1]\nleft=1500\ntop=1500\nmove=0\n")
+            proc = self.app.start()
+            wid = self.wait_window("ズナ1")
+            self.wait_mapped(wid)
+            geo = wait_for(lambda: (g := self.x.geometry(wid)) and g[4] and g, 5, "shape")
+            self.close_mascot(proc)
+            self.x.procs.remove(proc)
+            stop(proc)
+            return geo[2:4], sum(w * h for (_, _, w, h) in geo[5])
+        size1, pixels1 = shape_pixels(1)
+        size2, pixels2 = shape_pixels(2)
+        self.assertEqual(size2, (2 * size1[0], 2 * size1[1]))
+        self.assertEqual(pixels2, 4 * pixels1)
+
     def test_without_a_display_it_says_so_and_fails(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
