@@ -1,0 +1,91 @@
+// Writes the pictures the benchmarks show: zuna-bench-pictures OUTDIR
+//   fig1024.png      1024 x 1024, the figure on a transparent background (zuna and xteddy)
+//   photo1920.jpg    1920 x 1080 JPEG, the figure on white, as a camera picture would come
+//   figure512.gif    512 x 512 GIF, the figure on white
+//   switch/          GIFs of different sizes for switching at every tick
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <string>
+
+#include "figures.h"
+#include "gifwriter/gif_writer.h"
+
+namespace {
+
+// The octagon figure of the outline benchmark, with a face, fitted into w x h.
+QImage Figure(int w, int h, bool transparent) {
+    const int n = std::min(w, h);
+    QImage square = zuna::bench::DrawFigure(zuna::bench::Figure::Blob, n);
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(transparent ? Qt::transparent : Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (square.pixel(x, y) != white) img.setPixel(x + (w - n) / 2, y, square.pixel(x, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 30, 30));
+    p.drawEllipse(QPoint(w / 2 - n / 6, n / 2), n / 20, n / 14);
+    p.drawEllipse(QPoint(w / 2 + n / 6, n / 2), n / 20, n / 14);
+    return img;
+}
+
+bool WriteGif(const QImage& img, const std::string& path) {
+    zuna::gif::Image g;
+    g.screenWidth = img.width();
+    g.screenHeight = img.height();
+    zuna::gif::Frame f;
+    f.width = img.width();
+    f.height = img.height();
+    f.indices.reserve(static_cast<std::size_t>(f.width) * f.height);
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const uint32_t rgb = img.pixel(x, y) & 0xFFFFFFu;
+            std::size_t k = 0;
+            while (k < g.palette.size() && g.palette[k] != rgb) ++k;
+            if (k == g.palette.size()) {
+                if (g.palette.size() == 256) return false;
+                g.palette.push_back(rgb);
+            }
+            f.indices.push_back(static_cast<uint8_t>(k));
+        }
+    }
+    while (g.palette.size() < 4) g.palette.push_back(0);
+    g.frames.push_back(std::move(f));
+    return zuna::gif::WriteFile(path, g);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zuna-bench-pictures OUTDIR\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qargc = 1;
+    QGuiApplication app(qargc, argv);
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out + "/switch");
+    bool ok = Figure(1024, 1024, true).save(out + "/fig1024.png");
+    ok = Figure(1920, 1080, false)
+             .convertToFormat(QImage::Format_RGB32)
+             .save(out + "/photo1920.jpg", "JPEG", 90) &&
+         ok;
+    ok = WriteGif(Figure(512, 512, false), (out + "/figure512.gif").toStdString()) && ok;
+    for (int n : {200, 320, 512})
+        ok = WriteGif(Figure(n, n, false),
+                      (out + "/switch/figure" + QString::number(n) + ".gif").toStdString()) &&
+             ok;
+    if (!ok) {
+        std::fprintf(stderr, "zuna-bench-pictures: could not write the pictures into %s\n",
+                     argv[1]);
+        return 1;
+    }
+    return 0;
+}
