@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,31 @@ std::set<std::string> FolderEntries(const std::string& folder) {
         names.insert(e.path().filename().string());
     return names;
 }
+
+// A fresh folder in memory where the system has one (else beside the other test folders),
+// for files whose flushing to a disk is not what a test is about.
+class MemDir {
+public:
+    MemDir() {
+        std::string tmpl = ::access("/dev/shm", W_OK) == 0
+                               ? std::string("/dev/shm")
+                               : std::filesystem::temp_directory_path().string();
+        tmpl += "/zuna-ini-XXXXXX";
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~MemDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    MemDir(const MemDir&) = delete;
+    MemDir& operator=(const MemDir&) = delete;
+    std::string path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
 
 // Text of other programs and other mascots that every write must carry through.
 const std::string kForeign =
@@ -108,26 +134,27 @@ std::vector<std::string> States(const std::string& scratch, const std::string& n
     return states;
 }
 
-// How long one round's writes take on this disk (each write is flushed to it), the slowest
+// How long one round's writes take on this disk (each write is flushed to it): the middle
 // of three tries on a copy beside the file.
 std::chrono::microseconds RoundTime(const std::string& folder, const std::string& text) {
     const std::string copy = folder + "/calibrate.ini";
-    std::chrono::microseconds slowest{0};
+    std::vector<std::chrono::microseconds> tries;
     for (int i = 0; i < 3; ++i) {
         WriteText(copy, text);
         const auto start = std::chrono::steady_clock::now();
         for (const Write& w : RoundWrites(i)) IniFile::write(copy, w.section, w.key, w.value);
-        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start));
+        tries.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start));
     }
     std::remove(copy.c_str());
     std::remove((copy + ".lock").c_str());
-    return slowest;
+    std::sort(tries.begin(), tries.end());
+    return tries[1];
 }
 
 TEST(IniFileFaults, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
-    TempDir dir;
-    TempDir scratchDir;
+    TempDir dir;  // on the disk: a kill may land while a write is being flushed
+    MemDir scratchDir;
     const std::string path = dir.file("zuna.ini");
     const std::string scratch = scratchDir.file("zuna.ini");
     WriteText(path, kForeign + "[ズナ1]\r\nleft=0\r\nfile=/a.gif\r\n[ズナ2]\r\n");
@@ -137,7 +164,7 @@ TEST(IniFileFaults, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     // kills land before, between, inside and after the writes.
     const auto roundTime = RoundTime(dir.path(), ReadText(path));
     const int maxDelayUs =
-        static_cast<int>(std::clamp<long long>(roundTime.count() * 5 / 4, 1000, 30000));
+        static_cast<int>(std::clamp<long long>(roundTime.count() * 5 / 4, 1000, 20000));
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -239,7 +266,9 @@ int KeysPresent(const std::string& text, int writer, bool* inOrder) {
 }
 
 TEST(IniFileFaults, TwentyWritersOfAHundredWritesEachLoseNothing) {
-    TempDir dir;
+    // In memory: lost writes come from the locking and the rewriting, not from the disk, and
+    // two thousand writes each flushed to a busy disk would take many seconds.
+    MemDir dir;
     const std::string path = dir.file("zuna.ini");
     WriteText(path, kForeign);
     constexpr int kWriters = 20, kWrites = 100;
