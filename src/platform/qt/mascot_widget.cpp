@@ -214,7 +214,10 @@ bool MascotWidget::isMinimized() const {
 void MascotWidget::setTopmost(bool on) {
     if (!QWidget::isVisible()) show();
     // setWindowFlags would hide and recreate the window; the window handle's flag only
-    // sends the _NET_WM_STATE message.
+    // sends the _NET_WM_STATE message. The widget's own record of the flags must agree, or
+    // its next show puts the old flags back and makes a new X window.
+    overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint
+                           : windowFlags() & ~Qt::WindowStaysOnTopHint);
     if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
 }
 
