@@ -122,6 +122,14 @@ int main(int argc, char** argv) {
     pid_t pid = fork();
     if (pid < 0) return 2;
     if (pid == 0) {
+        /* A program left running must not hold the caller's output open. */
+        if (keep) {
+            FILE* null = fopen("/dev/null", "w");
+            if (null) {
+                dup2(fileno(null), 1);
+                dup2(fileno(null), 2);
+            }
+        }
         execvp(argv[i], argv + i);
         fprintf(stderr, "mapwatch: cannot start %s: %s\n", argv[i], strerror(errno));
         _exit(127);
