@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QImageReader>
-#include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -11,6 +10,10 @@
 #include <QScreen>
 #include <QWindow>
 #include <QGuiApplication>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,16 +43,19 @@ int16_t shiftMask(Qt::KeyboardModifiers m) {
                                 (m & Qt::AltModifier ? 4 : 0));
 }
 
-// Reads a file by its byte path, so that names that are not valid UTF-8 still load.
-QByteArray readFileBytes(const std::string& path) {
-    QByteArray data;
-    std::FILE* fp = std::fopen(path.c_str(), "rb");
-    if (!fp) return data;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) data.append(buf, static_cast<qsizetype>(n));
-    std::fclose(fp);
-    return data;
+// Opens a picture by its byte path, so that names that are not valid UTF-8 still load. The
+// reader then takes from the file only what the picture needs: reading the whole file first
+// would let a huge file (a valid header before gigabytes of anything) take that much memory.
+bool openPicture(QFile& file, const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,9 +70,9 @@ public:
     }
 
     bool load(const std::string& path) {
-        QByteArray data = readFileBytes(path);
-        QBuffer buffer(&data);
-        QImageReader reader(&buffer);
+        QFile file;
+        if (!openPicture(file, path)) return false;
+        QImageReader reader(&file);
         QImage img = reader.read();
         if (img.isNull()) return false;
         // Transparent pixels show the window colour, and so read as that colour.
