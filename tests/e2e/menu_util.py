@@ -53,6 +53,8 @@ def read_ppm(path):
     with open(path, "rb") as f:
         data = f.read()
     m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    if int(m.group(3)) != 255:
+        raise AssertionError(path + ": not a picture of 8-bit samples")
     return int(m.group(1)), int(m.group(2)), data[m.end():]
 
 
@@ -68,7 +70,8 @@ class Menu:
         """(id, x, y, width, height) of the shown popup menu, or None."""
         out = self.x.run(["xwininfo", "-root", "-children"])
         for line in out.splitlines():
-            m = re.match(r'\s*(0x[0-9a-f]+) .*\("zuna" "zuna"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+            m = re.match(r'\s*(0x[0-9a-f]+) .*\("zuna" "zuna"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
+                         line)
             if not m:
                 continue
             info = self.x.run(["xwininfo", "-id", m.group(1)])
@@ -91,8 +94,8 @@ class Menu:
         shot = os.path.join(self.folder, name + ".png")
         self.x.screenshot(shot)
         ppm = os.path.join(self.folder, name + ".ppm")
-        subprocess.run(["convert", shot, "-crop", f"{mw}x{mh}+{mx}+{my}", "+repage", "ppm:" + ppm],
-                       check=True, capture_output=True, timeout=30)
+        subprocess.run(["convert", shot, "-crop", f"{mw}x{mh}+{mx}+{my}", "+repage", "-depth", "8",
+                        "ppm:" + ppm], check=True, capture_output=True, timeout=30)
         w, h, px = read_ppm(ppm)
         counts = {}
         for i in range(0, len(px), 3):
@@ -195,13 +198,50 @@ def type_into_picture_dialog(test, text):
     wait_for(lambda: not test.x.windows_named("絵の選択"), 10, "picture dialog closed")
 
 
+def ok_button(x, box, folder):
+    """Centre of a message box's only button, the lowest thing drawn in the box, from a
+    picture of the box; None until it is drawn."""
+    geo = x.geometry(box)
+    if not geo:
+        return None
+    ppm = os.path.join(folder, f"box-{box}.ppm")
+    res = subprocess.run(["import", "-window", str(box), "-depth", "8", "ppm:" + ppm], env=x.env,
+                         capture_output=True, timeout=30)
+    if res.returncode != 0:
+        return None
+    w, h, px = read_ppm(ppm)
+    counts = {}
+    for i in range(0, len(px), 3):
+        counts[px[i:i + 3]] = counts.get(px[i:i + 3], 0) + 1
+    bg = max(counts, key=counts.get)
+
+    def ink(x_, y_):
+        i = (y_ * w + x_) * 3
+        return max(abs(px[i + c] - bg[c]) for c in range(3)) > 24
+
+    # The outermost pixels may be a frame line.
+    inner = range(3, w - 3)
+    rows = [y_ for y_ in range(3, h - 3) if any(ink(x_, y_) for x_ in inner)]
+    if not rows:
+        return None
+    bottom = top = rows[-1]
+    while top - 1 in rows:
+        top -= 1
+    if bottom - top < 14:
+        return None
+    xs = [x_ for x_ in inner if any(ink(x_, y_) for y_ in range(top, bottom + 1))]
+    return geo[0] + (min(xs) + max(xs)) // 2, geo[1] + (top + bottom) // 2
+
+
 def dismiss_box(test, shown, title="Zuna"):
-    """Presses OK on the next message box with that title not in shown, and adds it there.
-    The key goes through XTEST after the box is active: Qt drops a key sent to a window that
-    has only just been shown."""
+    """Clicks OK on the next message box with that title not in shown, and adds it there.
+    A click, not a key: Qt gives a key to the window it last saw focused, and drops it while
+    that is still the window the box blocks."""
     box = wait_for(lambda: [w for w in test.x.windows_named(title) if w not in shown], 15,
                    "message box " + title)[0]
-    test.x.run(["xdotool", "windowactivate", "--sync", str(box)])
-    test.x.run(["xdotool", "key", "Return"])
+    test.wait_mapped(box)
+    cx, cy = wait_for(lambda: ok_button(test.x, box, test.x.tmp), 10, "OK button of " + title)
+    test.x.run(["xdotool", "mousemove", str(cx), str(cy), "click", "1"])
+    wait_for(lambda: box not in test.x.windows_named(title), 10, "message box closed")
     shown.append(box)
     return box

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import unittest
 
-from zunatest import SessionTest, ini_section, wait_exit, wait_for
+from zunatest import SessionTest, ini_section, wait_exit
 from menu_util import CAP_H, dismiss_box, track, type_into_picture_dialog
 
 SWITCHES = "/M=2/X=400/Y=200/P1=30/P2=0"

@@ -58,7 +58,7 @@ class MenuCommands(SessionTest):
         # One argument: the whole text, the way the duplicate reads it back.
         self.assertEqual(command_line(pid)[1:], [f"{picture} /M=2/X=220/Y=138/P1= 30/P2= 0/P3= 5"])
         self.assertEqual(self.x.geometry(dup)[2:4], size)
-        track(self.x, dup, lambda seen: rectangle_path(seen, 220, 120, 30, 5), what="rectangle walk")
+        track(self.x, dup, lambda seen: rectangle_path(seen, 220, 120, 30, 5), what="walk")
         self.end_started(pid)
         self.assertEqual(self.x.windows_named("ズナ1"), [wid])
         self.assertEqual(self.close_mascot(proc), 0)
@@ -102,7 +102,7 @@ class MenuCommands(SessionTest):
 
         self.menu.choose(wid, "これこれ")
         wait_for(lambda: move_line() == ["move= 2"], 5, "move= 2 written")
-        track(self.x, wid, lambda seen: rectangle_path(seen, 200, 100, 30, 5), what="rectangle walk")
+        track(self.x, wid, lambda seen: rectangle_path(seen, 200, 100, 30, 5), what="walk")
 
         self.menu.choose(wid, "くるくる", home=HOME, dx=(0, 30))
         wait_for(lambda: move_line() == ["move= 4"], 5, "move= 4 written")
@@ -174,7 +174,8 @@ class MenuCommands(SessionTest):
         self.assertEqual(len(opened), 1, opened)
         if opened[0] != picture:
             url = urllib.parse.urlsplit(opened[0])
-            self.assertEqual((url.scheme, url.netloc, url.query, url.fragment), ("file", "", "", ""))
+            self.assertEqual((url.scheme, url.netloc, url.query, url.fragment),
+                             ("file", "", "", ""))
             self.assertEqual(urllib.parse.unquote(url.path), picture)
 
         self.menu.choose(wid, "複製")
