@@ -1,0 +1,148 @@
+"""The real zuna under Xvfb and openbox: the settings dialog opened from the popup menu, its
+layout, refused fields, motion fields acting on the running mascot, OK, Cancel and the place the
+dialog comes back to."""
+
+import time
+import unittest
+
+from dialog_util import (CONTROLS, DIALOG_CLIENT, GREY, LABELS, TPP, WHITE, YELLOW, DIM_YELLOW,
+                         Screen, click_control, client_origin, frame_extents, net_wm_state,
+                         open_settings, xdo)
+from zunatest import SessionTest, ini_section, wait_for
+
+HOME = "left=9000\ntop=4500\n"  # (600, 300): clear of the dialog at the screen's corner
+
+
+class Dialog(SessionTest):
+    def start(self, settings):
+        self.app.write_ini("[ズナ1]\n" + HOME + settings)
+        proc = self.app.start()
+        wid = self.wait_window("ズナ1")
+        self.wait_mapped(wid)
+        return proc, wid
+
+    def section(self):
+        return ini_section(self.app.read_ini(), "ズナ1")
+
+    def colour_share(self, dialog, name, colour, shot):
+        ox, oy = client_origin(self.x, dialog)
+        x, y, w, h = CONTROLS[name]
+        return Screen(self.x, shot).share((ox + x, oy + y, w, h), colour)
+
+    def wait_colour(self, dialog, name, colour, shot):
+        wait_for(lambda: self.colour_share(dialog, name, colour, shot) > 0.5, 10,
+                 f"{name} coloured {colour}")
+
+    def type_into(self, dialog, name, text):
+        click_control(self.x, dialog, name)
+        xdo(self.x, "key", "ctrl+a")
+        xdo(self.x, "type", "--delay", "30", text)
+
+    def wait_closed(self):
+        wait_for(lambda: not self.x.windows_named("設定"), 10, "dialog closed")
+
+    def spread(self, wid, seconds=2.0):
+        """How far the window's left and top range while it is watched."""
+        seen = []
+        end = time.time() + seconds
+        while time.time() < end:
+            geo = self.x.geometry(wid)
+            if geo:
+                seen.append(geo[0:2])
+        self.assertGreater(len(seen), 10)
+        return (max(p[0] for p in seen) - min(p[0] for p in seen),
+                max(p[1] for p in seen) - min(p[1] for p in seen))
+
+    def test_menu_opens_the_dialog_laid_out_with_every_label_and_refuses_a_bad_hour(self):
+        proc, wid = self.start("move=0\n")
+        dialog = open_settings(self, wid)
+        self.assertEqual(self.x.geometry(dialog)[2:4], DIALOG_CLIENT)
+        # Loading leaves the hour box active (white); the other number boxes are grey and the
+        # folder box, holding the run folder with its pictures, is white.
+        self.wait_colour(dialog, "Text1_0", WHITE, "dialog-loaded")
+        screen = Screen(self.x, "dialog-loaded")
+        ox, oy = client_origin(self.x, dialog)
+        at = lambda r: (ox + r[0], oy + r[1], r[2], r[3])
+        for name in ("Text1_1", "Text1_2", "Text1_3", "Text2_1", "Text3_0", "Text3_1",
+                     "Text3_2", "Text3_3", "Text3_4", "Text3_5"):
+            self.assertGreater(screen.share(at(CONTROLS[name]), GREY), 0.5, name)
+        self.assertGreater(screen.share(at(CONTROLS["Text2_0"]), WHITE), 0.5)
+        for name, rect in LABELS.items():
+            self.assertGreater(screen.ink(at(rect)), 15, f"{name} shows no text")
+
+        self.type_into(dialog, "Text1_0", "24")
+        self.wait_colour(dialog, "Text1_0", YELLOW, "dialog-hour-24")
+        # Leaving it dims the colour; OK refuses and brings the focus back to it.
+        click_control(self.x, dialog, "Text1_1")
+        self.wait_colour(dialog, "Text1_0", DIM_YELLOW, "dialog-hour-left")
+        before = self.app.read_ini()
+        click_control(self.x, dialog, "Command2_0")
+        self.wait_colour(dialog, "Text1_0", YELLOW, "dialog-ok-refused")
+        self.assertEqual(self.x.wm_state(dialog), "Normal")
+        self.assertEqual(self.app.read_ini(), before)
+        self.assertEqual(self.close_mascot(proc), 0)
+
+    def test_the_shake_widens_as_typed_and_cancel_takes_it_back(self):
+        proc, wid = self.start("move=3\nburudxy=2\n")
+        dialog = open_settings(self, wid)
+        self.assertLessEqual(max(self.spread(wid)), 2)
+        self.type_into(dialog, "Text3_3", "30")
+        wide = self.spread(wid)
+        self.assertGreater(max(wide), 10)
+        self.assertLessEqual(max(wide), 30)
+        before = self.section()
+        click_control(self.x, dialog, "Command2_1")
+        self.wait_closed()
+        self.assertLessEqual(max(self.spread(wid)), 2)
+        after = self.section()
+        # Cancel writes only the dialog's place.
+        self.assertEqual(after["burudxy"], "2")
+        self.assertEqual({k: v for k, v in after.items() if k not in ("sleft", "stop")}, before)
+        self.assertIn("sleft", after)
+        self.assertEqual(self.close_mascot(proc), 0)
+
+    def test_ok_writes_the_texts_as_left_and_the_on_top_choice(self):
+        proc, wid = self.start("move=0\nset H=5\nset M=7\nset min=1.2\n")
+        dialog = open_settings(self, wid)
+        self.assertIn("_NET_WM_STATE_ABOVE", net_wm_state(self.x, wid))
+        self.type_into(dialog, "Text1_0", "*")
+        # Edited around the 7 the box holds, so that the value never leaves 7 on the way.
+        click_control(self.x, dialog, "Text1_1")
+        for key, text in (("Home", "0"), ("Home", " "), ("End", " ")):
+            xdo(self.x, "key", key)
+            xdo(self.x, "type", text)
+        # 1.25 stands at 12 tenths, where 1.2 stood: the text stays as typed.
+        click_control(self.x, dialog, "Text1_2")
+        xdo(self.x, "key", "End")
+        xdo(self.x, "type", "5")
+        click_control(self.x, dialog, "Chk_TOP")
+        click_control(self.x, dialog, "Command2_0")
+        self.wait_closed()
+        s = self.section()
+        self.assertEqual((s["set h"], s["set m"], s["set min"], s["topmost"]),
+                         ("-1", "07", "1.25", "0"))
+        self.assertIn("set M=07\n", self.app.read_ini())
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" not in net_wm_state(self.x, wid), 5,
+                 "mascot no longer on top")
+        self.assertEqual(self.close_mascot(proc), 0)
+
+    def test_the_dialog_opens_at_the_corner_and_reopens_where_it_was_closed(self):
+        proc, wid = self.start("move=0\n")
+        dialog = open_settings(self, wid)
+        left, _, top, _ = frame_extents(self.x, dialog)
+        self.assertEqual(client_origin(self.x, dialog), (left, top))
+        xdo(self.x, "windowmove", dialog, 300, 200)
+        wait_for(lambda: client_origin(self.x, dialog) != (left, top), 5, "dialog moved")
+        placed = client_origin(self.x, dialog)
+        click_control(self.x, dialog, "Command2_0")
+        self.wait_closed()
+        s = self.section()
+        self.assertEqual((float(s["sleft"]), float(s["stop"])),
+                         ((placed[0] - left) * TPP, (placed[1] - top) * TPP))
+        again = open_settings(self, wid)
+        wait_for(lambda: client_origin(self.x, again) == placed, 5, "dialog back in its place")
+        self.assertEqual(self.close_mascot(proc), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
