@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Line& b = now[static_cast<std::size_t>(p)];
         if (!a.end.empty()) return a.text == b.text && a.end == b.end;
         if (o + 1 != n) return false;
-        // Byte for byte: a stray CR at the very end becomes part of the CR LF it gets.
+        // Byte for byte, followed by the line end it may have got.
         const std::string whole = b.text + b.end;
         const std::string added = whole.substr(std::min(whole.size(), a.text.size()));
         return whole.compare(0, a.text.size(), a.text) == 0 &&
