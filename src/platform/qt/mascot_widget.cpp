@@ -76,7 +76,10 @@ public:
         QImage img = reader.read();
         if (img.isNull()) return false;
         // Transparent pixels show the window colour, and so read as that colour.
-        QImage shown(img.size(), QImage::Format_RGB32);
+        // RGBX8888 holds a pixel as the bytes R, G, B, X: read as a 32-bit word on this
+        // little-endian machine that is 0xXXBBGGRR, the program's colour once X is cleared.
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "colours are read as little-endian words");
+        QImage shown(img.size(), QImage::Format_RGBX8888);
         shown.fill(palette().color(QPalette::Base));
         {
             QPainter p(&shown);
@@ -86,10 +89,9 @@ public:
         const int w = shown_.width(), h = shown_.height();
         colours_.resize(static_cast<std::size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(shown_.constScanLine(y));
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y));
             uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * w;
-            for (int x = 0; x < w; ++x)
-                out[x] = static_cast<uint32_t>(qRed(row[x]) | (qGreen(row[x]) << 8) | (qBlue(row[x]) << 16));
+            for (int x = 0; x < w; ++x) out[x] = row[x] & 0x00FFFFFFu;
         }
         setFixedSize(w, h);
         update();
