@@ -121,17 +121,29 @@ class Menu:
         lines = []
         for top, bottom, widest in runs:
             kind = "-" if bottom - top <= 2 and widest >= 0.6 * (w - 6) else "item"
-            lines.append((kind, top, bottom))
+            # The darkest ink of the line: text of an enabled item is near black, of a
+            # disabled one grey.
+            darkest = min(max(px[(y * w + x) * 3:(y * w + x) * 3 + 3])
+                          for y in range(top, bottom + 1) for x in range(3, w - 3))
+            lines.append((kind, top, bottom, darkest))
         expected = ["-" if c == "-" else "item" for c in MENU_ITEMS]
-        self.test.assertEqual([k for k, _, _ in lines], expected, "menu lines as measured")
+        self.test.assertEqual([line[0] for line in lines], expected, "menu lines as measured")
         return lines
+
+    def enabled_items(self, wid, home=None, dx=(0, 0), dy=(0, 0)):
+        """Captions of the items drawn enabled; the menu is closed again with Escape."""
+        popup = self.open(wid, home, dx, dy)
+        lines = self.rows(popup, "menu-enabled")
+        self.x.run(["xdotool", "key", "Escape"])
+        wait_for(lambda: self.popup_window() is None, 10, "popup menu closed")
+        return [c for c, line in zip(MENU_ITEMS, lines) if c != "-" and line[3] < 100]
 
     def choose(self, wid, caption, home=None, dx=(0, 0), dy=(0, 0)):
         """Opens the menu on the figure and clicks the item with that caption."""
         popup = self.open(wid, home, dx, dy)
         lines = self.rows(popup, "menu-" + str(MENU_ITEMS.index(caption)))
         _, mx, my, mw, _ = popup
-        _, top, bottom = lines[MENU_ITEMS.index(caption)]
+        _, top, bottom, _ = lines[MENU_ITEMS.index(caption)]
         x, y = mx + mw // 2, my + (top + bottom) // 2
         self.x.run(["xdotool", "mousemove", str(x), str(y)])
         self.x.run(["xdotool", "click", "1"])

@@ -5,10 +5,11 @@ import os
 import re
 import shutil
 import subprocess
+import time
 import unittest
 
 from zunatest import SessionTest, ini_section, wait_exit
-from menu_util import CAP_H, dismiss_box, track, type_into_picture_dialog
+from menu_util import CAP_H, Menu, dismiss_box, track, type_into_picture_dialog
 
 SWITCHES = "/M=2/X=400/Y=200/P1=30/P2=0"
 
@@ -44,6 +45,29 @@ class CommandLine(SessionTest):
                 self.assertLessEqual({x for x, _ in seen}, set(range(400, 431, 5)))
                 self.assertEqual(self.close_mascot(proc), 0)
                 self.assertEqual(self.app.read_ini(), ini)
+
+    def test_its_menu_offers_only_its_own_motion_and_switching_it_off_writes_nothing(self):
+        ini = "[ズナ1]\nmove= 1\n"
+        self.app.write_ini(ini)
+        proc = self.app.start(f"{self.picture} {SWITCHES}")
+        wid = self.wait_window("ズナ")
+        self.wait_mapped(wid)
+        menu = Menu(self, self.x.tmp)
+        walk = dict(home=(400, 182), dx=(0, 30))
+        self.assertEqual(menu.enabled_items(wid, **walk),
+                         ["終了", "最小化", "複製", "追加", "絵を替える", "絵の編集", "これこれ", "説明"])
+        menu.choose(wid, "これこれ", **walk)
+        # Standing still: the same place for longer than the walk ever pauses.
+        start = []
+
+        def still(seen):
+            if len(seen) < 2 or seen[-1] != seen[-2]:
+                start[:] = [time.time()]
+            return time.time() - start[0] > 0.8
+
+        track(self.x, wid, still, what="standing still")
+        self.assertEqual(self.close_mascot(proc), 0)
+        self.assertEqual(self.app.read_ini(), ini)
 
     def test_refused_command_lines_say_why_and_end(self):
         missing = os.path.join(self.x.tmp, "no such dir", "b.gif")
