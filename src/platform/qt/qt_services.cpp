@@ -21,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +141,7 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
     xcb_connection_t* c = xConnection();
     if (!c) return out;
     const xcb_atom_t wmState = atom("WM_STATE");
+    using Reply = std::unique_ptr<void, decltype(&std::free)>;
     auto children = [c](xcb_window_t w) {
         std::vector<xcb_window_t> list;
         std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
@@ -150,30 +152,58 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
         }
         return list;
     };
+    // Several windows' properties at once: every request goes out before the first reply is
+    // awaited, so a search costs a few round trips instead of several per window.
+    auto present = [c](const std::vector<xcb_window_t>& ws, xcb_atom_t prop, xcb_atom_t type) {
+        std::vector<xcb_get_property_cookie_t> cookies;
+        cookies.reserve(ws.size());
+        for (xcb_window_t w : ws) cookies.push_back(xcb_get_property(c, 0, w, prop, type, 0, 64));
+        std::vector<bool> has;
+        has.reserve(ws.size());
+        for (auto& ck : cookies) {
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+                xcb_get_property_reply(c, ck, nullptr), &std::free);
+            has.push_back(r && r->type != XCB_ATOM_NONE && xcb_get_property_value_length(r.get()) > 0);
+        }
+        return has;
+    };
     // A client below a window manager's frame: the first descendant that has WM_STATE.
     std::function<xcb_window_t(xcb_window_t, int)> findClient = [&](xcb_window_t w, int depth) {
-        for (xcb_window_t k : children(w)) {
-            if (hasProperty(k, wmState)) return k;
-            if (depth < 3)
+        const std::vector<xcb_window_t> kids = children(w);
+        const std::vector<bool> has = present(kids, wmState, XCB_GET_PROPERTY_TYPE_ANY);
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            if (has[i]) return kids[i];
+        if (depth < 3)
+            for (xcb_window_t k : kids)
                 if (xcb_window_t f = findClient(k, depth + 1)) return f;
-        }
         return xcb_window_t(0);
     };
-    const std::vector<xcb_window_t> top = children(xRoot());
+
+    std::vector<xcb_window_t> top = children(xRoot());
     // Stacking order runs bottom to top; the search goes from the top like EnumWindows.
-    for (auto it = top.rbegin(); it != top.rend(); ++it) {
-        xcb_window_t w = *it;
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
+    std::reverse(top.begin(), top.end());
+    std::vector<xcb_get_window_attributes_cookie_t> attrCookies;
+    attrCookies.reserve(top.size());
+    for (xcb_window_t w : top) attrCookies.push_back(xcb_get_window_attributes(c, w));
+    const std::vector<bool> managed = present(top, wmState, XCB_GET_PROPERTY_TYPE_ANY);
+    std::vector<xcb_window_t> candidates;
+    candidates.reserve(top.size());
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        Reply a(xcb_get_window_attributes_reply(c, attrCookies[i], nullptr), &std::free);
         if (!a) continue;  // gone meanwhile
-        xcb_window_t client = w;
-        if (!hasProperty(w, wmState)) {
-            if (xcb_window_t f = findClient(w, 0)) client = f;
-            else if (a->override_redirect) continue;
+        xcb_window_t client = top[i];
+        if (!managed[i]) {
+            if (xcb_window_t f = findClient(top[i], 0))
+                client = f;
+            else if (static_cast<xcb_get_window_attributes_reply_t*>(a.get())->override_redirect)
+                continue;
         }
-        if (propertyBytes(client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).empty()) continue;
-        out.push_back(client);
+        candidates.push_back(client);
     }
+    // Qt's own helper windows carry no WM_CLASS.
+    const std::vector<bool> classed = present(candidates, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (classed[i]) out.push_back(candidates[i]);
     return out;
 }
 
