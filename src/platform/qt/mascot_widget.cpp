@@ -182,9 +182,17 @@ float MascotWidget::width() const { return static_cast<float>(QWidget::width() *
 float MascotWidget::height() const { return static_cast<float>(QWidget::height() * tppy()); }
 
 void MascotWidget::move(float l, float t) {
-    const int x = static_cast<int>(std::nearbyint(l / tppx()));
-    const int y = static_cast<int>(std::nearbyint(t / tppy()));
-    QWidget::move(x, y);
+    // X window coordinates are 16-bit: the server would wrap anything beyond (a "left" of
+    // 2147483647 twips put the window near the left edge), and an infinite value has no
+    // integer at all. Out-of-range places stop at the limit, which still counts as beyond
+    // the screen's edge.
+    const auto pixels = [](float twips, int perPixel) {
+        const double px = std::nearbyint(static_cast<double>(twips) / perPixel);
+        if (!(px > -32768.0)) return -32768;
+        if (px > 32767.0) return 32767;
+        return static_cast<int>(px);
+    };
+    QWidget::move(pixels(l, tppx()), pixels(t, tppy()));
 }
 
 void MascotWidget::resize(float w, float h) {
