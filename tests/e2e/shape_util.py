@@ -95,14 +95,15 @@ def pixels_of(rects):
 
 
 def inner_pixel(pixels, margin=3):
-    """A pixel of the set whose neighbours up to margin away are all in the set too, nearest
-    to the set's centre."""
+    """The pixel of the set nearest to the set's centre whose neighbours up to margin away are
+    all in the set too."""
     cx = sum(p[0] for p in pixels) / len(pixels)
     cy = sum(p[1] for p in pixels) / len(pixels)
-    inner = [(x, y) for x, y in pixels
-             if all((x + dx, y + dy) in pixels
-                    for dx in range(-margin, margin + 1) for dy in range(-margin, margin + 1))]
-    return min(inner, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+    span = range(-margin, margin + 1)
+    for x, y in sorted(pixels, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2):
+        if all((x + dx, y + dy) in pixels for dx in span for dy in span):
+            return x, y
+    raise AssertionError(f"no pixel with {margin} pixels of figure all round")
 
 
 def read_ppm(path):
