@@ -6,7 +6,7 @@ import re
 import signal
 import subprocess
 
-from zunatest import wait_for
+from zunatest import ok_button, read_ppm, wait_for
 
 CAP_H = 18
 
@@ -47,15 +47,6 @@ def figure_point(geo, home=None, dx=(0, 0), dy=(0, 0)):
                for ex, ey in ((-2, 0), (2, 0), (0, -2), (0, 2))):
             return hx + qx, hy + qy
     raise AssertionError("no figure pixel stays under the cursor through the motion")
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-    if int(m.group(3)) != 255:
-        raise AssertionError(path + ": not a picture of 8-bit samples")
-    return int(m.group(1)), int(m.group(2)), data[m.end():]
 
 
 class Menu:
@@ -208,41 +199,6 @@ def type_into_picture_dialog(test, text):
     test.x.run(["xdotool", "type", "--delay", "10", text])
     test.x.run(["xdotool", "key", "Return"])
     wait_for(lambda: not test.x.windows_named("絵の選択"), 10, "picture dialog closed")
-
-
-def ok_button(x, box, folder):
-    """Centre of a message box's only button, the lowest thing drawn in the box, from a
-    picture of the box; None until it is drawn."""
-    geo = x.geometry(box)
-    if not geo:
-        return None
-    ppm = os.path.join(folder, f"box-{box}.ppm")
-    res = subprocess.run(["import", "-window", str(box), "-depth", "8", "ppm:" + ppm], env=x.env,
-                         capture_output=True, timeout=30)
-    if res.returncode != 0:
-        return None
-    w, h, px = read_ppm(ppm)
-    counts = {}
-    for i in range(0, len(px), 3):
-        counts[px[i:i + 3]] = counts.get(px[i:i + 3], 0) + 1
-    bg = max(counts, key=counts.get)
-
-    def ink(x_, y_):
-        i = (y_ * w + x_) * 3
-        return max(abs(px[i + c] - bg[c]) for c in range(3)) > 24
-
-    # The outermost pixels may be a frame line.
-    inner = range(3, w - 3)
-    rows = [y_ for y_ in range(3, h - 3) if any(ink(x_, y_) for x_ in inner)]
-    if not rows:
-        return None
-    bottom = top = rows[-1]
-    while top - 1 in rows:
-        top -= 1
-    if bottom - top < 14:
-        return None
-    xs = [x_ for x_ in inner if any(ink(x_, y_) for y_ in range(top, bottom + 1))]
-    return geo[0] + (min(xs) + max(xs)) // 2, geo[1] + (top + bottom) // 2
 
 
 def dismiss_box(test, shown, title="Zuna"):

@@ -160,6 +160,50 @@ def ini_section(text, section):
     return values
 
 
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    if int(m.group(3)) != 255:
+        raise AssertionError(path + ": not a picture of 8-bit samples")
+    return int(m.group(1)), int(m.group(2)), data[m.end():]
+
+
+def ok_button(x, box, folder):
+    """Centre of a message box's only button, the lowest thing drawn in the box, from a
+    picture of the box; None until it is drawn."""
+    geo = x.geometry(box)
+    if not geo:
+        return None
+    ppm = os.path.join(folder, f"box-{box}.ppm")
+    res = subprocess.run(["import", "-window", str(box), "-depth", "8", "ppm:" + ppm], env=x.env,
+                         capture_output=True, timeout=30)
+    if res.returncode != 0:
+        return None
+    w, h, px = read_ppm(ppm)
+    counts = {}
+    for i in range(0, len(px), 3):
+        counts[px[i:i + 3]] = counts.get(px[i:i + 3], 0) + 1
+    bg = max(counts, key=counts.get)
+
+    def ink(x_, y_):
+        i = (y_ * w + x_) * 3
+        return max(abs(px[i + c] - bg[c]) for c in range(3)) > 24
+
+    # The outermost pixels may be a frame line.
+    inner = range(3, w - 3)
+    rows = [y_ for y_ in range(3, h - 3) if any(ink(x_, y_) for x_ in inner)]
+    if not rows:
+        return None
+    bottom = top = rows[-1]
+    while top - 1 in rows:
+        top -= 1
+    if bottom - top < 14:
+        return None
+    xs = [x_ for x_ in inner if any(ink(x_, y_) for y_ in range(top, bottom + 1))]
+    return geo[0] + (min(xs) + max(xs)) // 2, geo[1] + (top + bottom) // 2
+
+
 def stop(proc):
     """Kills a process if it still runs and releases its pipes."""
     if proc.poll() is None:
@@ -211,8 +255,12 @@ class SessionTest(unittest.TestCase):
         return wait_exit(proc)
 
     def dismiss_message(self, title="Zuna", timeout=15):
-        """Presses OK on the message box with that title."""
+        """Presses OK on the message box with that title. A click, not a key: Qt gives a key
+        to the window it last saw focused, and drops it while that is still the window the
+        box blocks."""
         wid = self.wait_window(title, timeout)
-        self.x.run(["xdotool", "windowactivate", "--sync", str(wid)])
-        self.x.run(["xdotool", "key", "--window", str(wid), "Return"])
+        self.wait_mapped(wid)
+        cx, cy = wait_for(lambda: ok_button(self.x, wid, self.x.tmp), 10, "OK button of " + title)
+        self.x.run(["xdotool", "mousemove", str(cx), str(cy), "click", "1"])
+        wait_for(lambda: wid not in self.x.windows_named(title), 10, "message box closed")
         return wid
