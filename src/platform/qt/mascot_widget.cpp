@@ -230,8 +230,9 @@ bool MascotWidget::isMinimized() const {
 void MascotWidget::setTopmost(bool on) {
     if (!QWidget::isVisible()) show();
     // setWindowFlags would hide and recreate the window; the window handle's flag only
-    // sends the _NET_WM_STATE message. The widget's own record of the flags must agree, or
-    // its next show puts the old flags back and makes a new X window.
+    // sends the _NET_WM_STATE message. Qt still makes a new X window at the next show after
+    // a hide; the widget's own record of the flags must agree so that the new one keeps the
+    // state (handle() follows the new id).
     overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint
                            : windowFlags() & ~Qt::WindowStaysOnTopHint);
     if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
