@@ -6,7 +6,7 @@ import re
 import struct
 import subprocess
 
-from zunatest import TOOLS_DIR, wait_for
+from zunatest import TOOLS_DIR
 
 BDR_W = 4
 CAP_H = 18
@@ -150,9 +150,9 @@ class Messages:
             if not chunk:
                 break
             self.data += chunk
-        prefix = "zuna message "
-        return [line[len(prefix):] for line in self.data.decode("utf-8", "replace").splitlines()
-                if line.startswith(prefix)]
+        # A record ends at the first line feed that does not end a CR LF inside the message.
+        text = self.data.decode("utf-8", "replace")
+        return re.findall(r"^zuna message ((?:[^\n]|(?<=\r)\n)*)\n", text, re.M)
 
 
 _TREE_LINE = re.compile(r"^\s*(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)\s*$")
@@ -210,22 +210,6 @@ def root_children(session):
 
 def xdo(session, *args):
     session.run(["xdotool", *[str(a) for a in args]], check=True)
-
-
-def focused(session):
-    out = session.run(["xdotool", "getwindowfocus"]).strip()
-    return int(out) if out.isdigit() else 0
-
-
-def dismiss_box(session, wid):
-    """Presses OK on a message box once it holds the focus: a box is listed before it is mapped
-    and focused, and a key sent earlier is lost."""
-    wait_for(lambda: session.wm_state(wid) == "Normal", 15, "message box mapped")
-    xdo(session, "windowactivate", "--sync", wid)
-    wait_for(lambda: focused(session) == wid, 10, "message box focused")
-    xdo(session, "key", "Return")
-    wait_for(lambda: wid not in session.windows_named(session.window_name(wid) or "Zuna")
-             or session.wm_state(wid) != "Normal", 10, "message box closed")
 
 
 def drag(session, start, travel, steps=4):

@@ -6,8 +6,8 @@ import os
 import unittest
 
 from zunatest import SessionTest, ini_section, stop, wait_exit, wait_for
-from shape_util import (BDR_W, BLACK, CAP_H, TPP, WHITE, Messages, Screen, dismiss_box,
-                        edit_area, grid_picture, pixels_of, trace, write_bmp, write_gif)
+from shape_util import (BDR_W, BLACK, CAP_H, TPP, WHITE, Messages, Screen, edit_area,
+                        grid_picture, pixels_of, trace, write_bmp, write_gif)
 
 RED = (200, 30, 40)
 BLUE = (20, 40, 210)
@@ -51,6 +51,9 @@ FOUR_CORNERS = ["r" + "w" * 30 + "g"] + ["w" * 8 + "#" * 16 + "w" * 8] * 20 + ["
 # One figure pixel on the diagonal, nothing next to it.
 LONE_PIXEL = ["w" * 24 for _ in range(24)]
 LONE_PIXEL[9] = "w" * 9 + "#" + "w" * 14
+
+# A solid block with its top-left corner on the diagonal: five vertices.
+SOLID_BLOCK = ["w" * 30] * 6 + ["w" * 6 + "#" * 16 + "w" * 8] * 14 + ["w" * 30] * 6
 
 PALETTE = {".": BLACK, "w": WHITE, "#": RED, "r": RED, "g": (0, 160, 0), "b": BLUE,
            "y": (230, 220, 0)}
@@ -109,13 +112,14 @@ class ShapeTest(SessionTest):
         self.assertEqual(expected - shown, set(), "traced pixels missing from the shape")
         return geo, expected
 
-    def dismiss(self):
-        dismiss_box(self.x, self.wait_window("Zuna"))
+    def assert_hidden(self):
+        self.assertEqual([w for w in self.x.windows_named("ズナ") if self.x.wm_state(w) == "Normal"], [])
 
     def assert_process_ends_after(self, proc, message, opens):
         log = Messages(proc)
         wait_for(lambda: message in log.shown(), 15, "message " + message)
-        self.dismiss()
+        self.assert_hidden()
+        self.dismiss_message()
         self.assertNotEqual(wait_exit(proc), 0)
         self.assertEqual(log.shown(), [message])
         if opens:
@@ -249,17 +253,16 @@ class Failures(ShapeTest):
                     self.assert_process_ends_after(proc, f"[Zuna] {message}", opens)
                 finally:
                     stop(proc)
-                wid = self.x.windows_named("ズナ")
-                self.assertTrue(all(self.x.wm_state(w) != "Normal" for w in wid))
         self.assertIsNone(self.app.read_ini())
 
-    def explained(self, picture, message, line):
+    def explained(self, picture, message, line, title="Zuna"):
         """After the message the shell opens the picture, the editor opens the explanation and
         the mascot becomes the pointer, its figure's bottom row at the given line of the text."""
         proc = self.app.start(f"{picture} /M=0/X=100/Y=100")
         log = Messages(proc)
         wait_for(lambda: message in log.shown(), 15, "message " + message)
-        self.dismiss()
+        self.assert_hidden()
+        self.dismiss_message(title)
         editor = self.wait_window(EDITOR_TITLE)
         self.wait_mapped(editor)
         wid = self.x.windows_named("ズナ")[0]
@@ -280,6 +283,10 @@ class Failures(ShapeTest):
 
     def test_an_undecided_background_explains_with_the_pointer(self):
         self.explained(self.grid("corners.bmp", FOUR_CORNERS), "[Zuna] 背景の色が不明です", 2)
+
+    def test_an_outline_of_five_vertices_is_too_small_and_explains_with_the_pointer(self):
+        self.explained(self.grid("block.bmp", SOLID_BLOCK),
+                       "[Sorry] 輪郭の取得失敗\r\n画像の位置を少し変えてみて下さい", 8, "Sorry")
 
     def test_failure_1_on_an_upper_case_gif_name_explains_with_the_pointer(self):
         self.explained(self.grid("OFFDIAG.GIF", OFF_DIAGONAL_ON_WHITE, write_gif),
