@@ -1,0 +1,387 @@
+"""The real zuna under hostile input: damaged and odd pictures, hostile settings values and
+file shapes, and picture names that look like shell commands or options. Every case ends in
+its message and the documented outcome, or runs with the documented default; never a crash,
+never a huge allocation, and nothing the user saved is lost."""
+
+import os
+import struct
+import sys
+import time
+import unittest
+
+import hostile_util as hu
+from zunatest import SessionTest, ini_section, stop, wait_exit, wait_for
+
+CAP_H = 18
+TPP = 15
+SCREEN = (1024, 768)
+PEAK_LIMIT_KB = 100 * 1024
+
+FIGURES = []  # (case, seconds to the message, peak kB), printed at the end for the record
+
+
+def probe_error(path):
+    return f"ﾋﾟｸﾁｬﾌｧｲﾙ『{path}』は存在しない、または異常です"
+
+
+def not_found(path):
+    return f"ﾋﾟｸﾁｬﾌｧｲﾙ {path} Not Found"
+
+
+def text_of(path):
+    return os.fsdecode(path) if isinstance(path, bytes) else path
+
+
+def gif_head(width, height):
+    """A GIF whose screen and first image claim width × height over a body of a few bytes."""
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0, 0, 0) + b"," +
+            struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08\x02\x4c\x01\x00;")
+
+
+def bmp_head(width, height):
+    return struct.pack("<2sIHHIIiiHH", b"BM", 70, 0, 0, 54, 40, width, height, 1, 24) + bytes(16)
+
+
+def png_head(width, height):
+    good = hu.png_bytes(8, 8, lambda x, y: (0, 0, 0))
+    return good[:16] + struct.pack(">II", width, height) + good[24:]
+
+
+PICTURE = hu.gif_bytes(40, 48, hu.figure(40, 48, (200, 30, 30)))
+
+DAMAGED = [
+    ("empty.bmp", b""), ("empty.png", b""), ("empty.jpg", b""), ("empty.gif", b""),
+    ("cut.bmp", b"BM\x36\x00\x00"),
+    ("cut.png", b"\x89PNG\r\n\x1a\n\0\0\0\x0dIH"),
+    ("cut.jpg", b"\xff\xd8\xff\xe0\x00\x10JF"),
+    ("cut.gif", b"GIF89a\x28\x00"),
+    ("claims40000.bmp", bmp_head(40000, 40000)),
+    ("claims40000.png", png_head(40000, 40000)),
+    ("claims40000.jpg", hu.jpeg_head(40000, 40000)),
+    ("claims40000.gif", gif_head(40000, 40000)),
+    # Within the window's 16-bit limits: only the loader stands between it and gigabytes.
+    ("claims30000.gif", gif_head(30000, 30000)),
+    ("claims8000.png", png_head(8000, 8000)),
+    ("progressive.jpg", hu.jpeg_head(40, 48, 0xC2)),
+]
+
+
+class Run:
+    """One zuna process and the messages it echoes."""
+
+    def __init__(self, test, argv=(), **kw):
+        self.test = test
+        self.started = time.time()
+        exe = os.fsencode(test.app.exe)
+        self.proc = test.x.spawn([exe, *[os.fsencode(a) for a in argv]], **kw)
+        self.messages = hu.Messages(self.proc)
+
+    def message(self, timeout=10):
+        msg = self.messages.wait(timeout)
+        return msg, time.time() - self.started, hu.status_kb(self.proc.pid, "VmHWM")
+
+    def refused(self, case, expected):
+        """The message comes, the process stays small while it shows it, and OK ends it."""
+        msg, seconds, peak = self.message()
+        self.test.assertEqual(msg, ("Zuna", expected))
+        self.test.assertIsNotNone(peak)
+        self.test.assertLess(peak, PEAK_LIMIT_KB, f"peak resident memory of {case}")
+        FIGURES.append((case, seconds, peak))
+        self.test.dismiss_message("Zuna")
+        code = wait_exit(self.proc)
+        self.test.assertGreater(code, 0, f"{case} ended by a signal or as a success")
+
+    def shown(self, caption):
+        wid = self.test.wait_window(caption)
+        self.test.wait_mapped(wid)
+        self.test.assertEqual(self.messages.drain(0.05), [])
+        return wid
+
+    def close(self):
+        code = self.test.close_mascot(self.proc)
+        self.test.assertEqual(code, 0)
+        stop(self.proc)
+
+
+class Pictures(SessionTest):
+    def setUp(self):
+        super().setUp()
+        self.dir = os.path.join(self.x.tmp, "pictures")
+        os.mkdir(self.dir)
+
+    def put(self, name, data):
+        path = os.path.join(os.fsencode(self.dir) if isinstance(name, bytes) else self.dir, name)
+        return hu.write(path, data)
+
+    def settings_with(self, path, extra=b""):
+        text = b"[\xe3\x82\xba\xe3\x83\x8a1]\nmove=0\nfile=" + os.fsencode(path) + b"\n" + extra
+        with open(self.app.ini, "wb") as f:
+            f.write(text)
+        return text
+
+    def read_settings(self):
+        with open(self.app.ini, "rb") as f:
+            return f.read()
+
+    def test_damaged_and_odd_pictures_get_the_probe_message_and_end(self):
+        cases = [(name, self.put(name, data)) for name, data in DAMAGED]
+        folder = os.path.join(self.dir, "folder.gif")
+        os.mkdir(folder)
+        cases.append(("folder.gif/", folder))
+        for name, path in cases:
+            with self.subTest(case=name, mode="command line"):
+                Run(self, [path, "/M=0"]).refused(name + " (command line)", probe_error(path))
+            with self.subTest(case=name, mode="settings"):
+                before = self.settings_with(path)
+                Run(self).refused(name + " (settings)", probe_error(path))
+                self.assertEqual(self.read_settings(), before)
+
+    def test_a_huge_file_behind_a_valid_head_loads_without_reading_it_whole(self):
+        path = self.put("huge.gif", PICTURE)
+        os.truncate(path, 3 * 1024 ** 3)  # sparse: three gigabytes of holes after the picture
+        run = Run(self, [path, "/M=0"])
+        wid = run.shown("ズナ")
+        self.assertEqual(self.x.geometry(wid)[2:4], (40, CAP_H + 48))
+        self.assertLess(hu.status_kb(run.proc.pid, "VmHWM"), PEAK_LIMIT_KB)
+        run.close()
+
+    def test_a_picture_without_read_permission_is_refused(self):
+        # Root opens a file of mode 000 all the same; without the two capabilities that let it
+        # override file permissions it meets the mode like any user.
+        kw = {"preexec_fn": hu.without_file_override()} if os.geteuid() == 0 else {}
+        readable = self.put("readable.gif", PICTURE)
+        run = Run(self, [readable, "/M=0"], **kw)
+        run.shown("ズナ")
+        run.close()
+        locked = self.put("locked.gif", PICTURE)
+        os.chmod(locked, 0)
+        Run(self, [locked, "/M=0"], **kw).refused("mode 000 (command line)", probe_error(locked))
+        before = self.settings_with(locked)
+        Run(self, **kw).refused("mode 000 (settings)", probe_error(locked))
+        self.assertEqual(self.read_settings(), before)
+
+    def test_a_symbolic_link_loop_counts_as_a_missing_picture(self):
+        loop = os.path.join(self.dir, "loop.gif")
+        os.symlink(loop, loop)
+        run = Run(self, [loop, "/M=0"])
+        run.refused("link loop (command line)", not_found(loop))
+        # In settings mode a missing picture opens the picture dialog; cancelling it ends the
+        # process and leaves the settings as they were.
+        before = self.settings_with(loop)
+        run = Run(self)
+        dialog = self.wait_window("絵の選択")
+        self.x.run(["xdotool", "windowactivate", "--sync", str(dialog)])
+        self.x.run(["xdotool", "key", "--window", str(dialog), "Escape"])
+        self.assertGreater(wait_exit(run.proc), 0)
+        self.assertEqual(self.read_settings(), before)
+
+    def test_a_name_that_is_not_utf8_shows_and_is_kept_byte_for_byte(self):
+        good = self.put(b"\xff\xfe.gif", PICTURE)
+        run = Run(self, [good, "/M=0"])
+        wid = run.shown("ズナ")
+        self.assertEqual(self.x.geometry(wid)[2:4], (40, CAP_H + 48))
+        run.close()
+
+        before = self.settings_with(good, b"[other]\nname=\xfe\xff\n")
+        run = Run(self)
+        run.shown("ズナ1")
+        run.close()
+        after = self.read_settings()
+        self.assertEqual(after, before.replace(b"\n[other]", b"\nleft=0\ntop=0\n[other]"))
+
+        bad = self.put(b"\xfe\xff.png", b"")
+        Run(self, [bad, "/M=0"]).refused("not UTF-8 (command line)", probe_error(text_of(bad)))
+
+    def test_a_damaged_body_behind_a_sound_header_is_never_a_crash(self):
+        # The probe reads the header only; what the loader makes of half a picture decides.
+        path = self.put("half.gif", PICTURE[:len(PICTURE) // 2])
+        run = Run(self, [path, "/M=0"])
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if self.x.windows_named("ズナ") and run.proc.poll() is None:
+                run.shown("ズナ")
+                return run.close()
+            if run.messages.drain(0.05):
+                self.assertEqual(run.messages.seen[0], ("Zuna", probe_error(path)))
+                self.dismiss_message("Zuna")
+                self.assertGreater(wait_exit(run.proc), 0)
+                return None
+            self.assertIsNone(run.proc.poll(), "ended without a message")
+        self.fail("neither a window nor a message")
+
+
+def on_screen(geo):
+    x, y, w, h = geo[:4]
+    return x < SCREEN[0] and y < SCREEN[1] and x + w > 0 and y + h > 0
+
+
+def lines_kept(before, after, section="ズナ1", own=("left", "top", "file")):
+    """Every line of before is in after, in order; lines after adds or changes are only this
+    instance's own keys in its first section."""
+    def parse(text):
+        out, current, seen = [], None, set()
+        for line in text.splitlines():
+            s = line.strip()
+            if s.startswith("[") and "]" in s:
+                name = s[1:s.index("]")].lower()
+                current = name if name not in seen else "\0again"
+                seen.add(name)
+                # Closing may add this instance's section to a file that had none.
+                out.append((line, current == section.lower()))
+                continue
+            key = s.split("=", 1)[0].strip().lower() if "=" in s and not s.startswith(";") else None
+            mine = current == section.lower() and key in own
+            out.append((line, mine))
+        return out
+    a, b = parse(before), parse(after)
+    rest_a = [line for line, mine in a if not mine]
+    rest_b = [line for line, mine in b if not mine]
+    return rest_a == rest_b
+
+
+class Settings(SessionTest):
+    def start_with(self, text, minimised=False):
+        self.app.write_ini(text)
+        run = Run(self)
+        if minimised:
+            wid = self.wait_window("ズナ1")
+            wait_for(lambda: self.x.wm_state(wid) == "Iconic", 5, "minimised")
+        else:
+            wid = run.shown("ズナ1")
+        return run, wid
+
+    def test_values_out_of_every_range_take_defaults_or_limits(self):
+        edge = "right and bottom edge"
+        cases = [
+            ("left=1e999\ntop=1e999\n", edge),
+            ("left=99999999999999999999\ntop=4294967296\n", edge),
+            ("left=70000\ntop=70000\n", edge),
+            ("left=nan\ntop=nan\n", (0, 0)),
+            ("left=-0\ntop=-0\n", (0, 0)),
+            ("left=text\ntop=x1500\n", (0, 0)),
+            ("left=-1e999\ntop=-2147483649\n", "beyond the left and top edge"),
+            ("move=1e999\n", None), ("move=nan\n", None), ("move=-0\n", None), ("move=65537\n", None),
+            ("move=2\nkoredx=1e999\nkoredy=nan\nkoresp=-1e999\n", None),
+            ("move=3\nburudxy=1e999\n", None),
+            ("move=4\nkurur=-1e999\n", None),
+            ("move=5\ntens=nan\n", None), ("move=5\ntens=1e999\n", None),
+            ("auto change=1\nauto change min=1e999\nauto change folder=" + "/x" * 5000 + "\n", None),
+            ("set=1\nset H=1e999\nset M=nan\nset min=1e999\n", "minimised"),
+            ("ssv=1\nssv M=-1e999\n", "minimised"),
+        ]
+        for body, expect in cases:
+            with self.subTest(settings=body[:60]):
+                text = "; mine\n[ズナ1]\n" + ("" if body.startswith("move") else "move=0\n") + body + \
+                       "[ズナ2]\nleft=9\n"
+                run, wid = self.start_with(text, minimised=expect == "minimised")
+                if expect != "minimised":
+                    time.sleep(0.3)  # a few motion ticks with the hostile parameters
+                    geo = self.x.geometry(wid)
+                    self.assertTrue(on_screen(geo), geo)
+                    w, h = geo[2:4]
+                    if expect == edge:
+                        self.assertEqual(geo[:2], (SCREEN[0] - w // 2, SCREEN[1] - (h + 1) // 2))
+                    elif isinstance(expect, tuple):
+                        self.assertEqual(geo[:2], expect)
+                    elif expect is not None:
+                        self.assertLess(geo[0], 0)
+                        self.assertLess(geo[1], 0)
+                run.close()
+                after = self.app.read_ini()
+                self.assertTrue(lines_kept(text, after), after[:400])
+                mine = ini_section(after, "ズナ1")
+                if expect == edge:
+                    self.assertEqual((mine["left"], mine["top"]),
+                                     (str((SCREEN[0] - w // 2) * TPP), str((SCREEN[1] - (h + 1) // 2) * TPP)))
+                elif isinstance(expect, tuple):
+                    self.assertEqual((mine["left"], mine["top"]), ("0", "0"))
+                elif expect == "beyond the left and top edge":
+                    # Too far off the screen to be saved: the stored text stays.
+                    self.assertEqual((mine["left"], mine["top"]), ("-1e999", "-2147483649"))
+
+    def test_odd_file_shapes_read_as_documented_and_survive_closing(self):
+        tamo = os.path.join(self.app.dir, "Tamo.gif")
+        long_tail = "[other]\nkey=" + "w" * 10000 + "\n"
+        cases = [
+            # Long lines: a value is read cut to 248 bytes, and every line is written back whole.
+            ("[ズナ1]\nmove=" + "0" * 10000 + "1\n#" + "x" * 10000 + "\n; " + "c" * 10000 +
+             "\nforeign=" + "v" * 10000 + "\n" + long_tail, (0, 0)),
+            ("[ズナ1]\nmove=0\nleft=" + "7" * 10000 + "\n" + long_tail, "edge"),
+            # Keys in other letter cases are found, and written back in their own case.
+            (f"[ズナ1]\r\nMOVE=0\r\nLEFT=1500\r\nToP=750\r\nFILE={tamo}\r\n", (100, 50)),
+            # A section repeated: the first one is read and written, the second stays.
+            ("[ズナ1]\nleft=1500\nmove=0\n[x]\nk=v\n[ズナ1]\nleft=3000\ntop=4500\nmove=2\n", (100, 0)),
+            # Bytes that are no text at all.
+            ("\0" * 4096, (0, 0)),
+            ("\0" * 100 + "\n[ズナ1]\nmove=0\nleft=1500\n" + "\0" * 100 + "\n", (100, 0)),
+        ]
+        for text, where in cases:
+            with self.subTest(settings=repr(text[:40])):
+                run, wid = self.start_with(text)
+                geo = wait_for(lambda: self.x.geometry(wid), 5, "geometry")
+                if where == "edge":
+                    self.assertEqual(geo[0], SCREEN[0] - geo[2] // 2)
+                else:
+                    self.assertEqual(geo[:2], where)
+                run.close()
+                after = self.app.read_ini()
+                self.assertTrue(lines_kept(text, after), repr(after[:300]))
+                if "FILE=" in text:
+                    self.assertEqual(after, text)
+
+
+# Names that a shell would run, split or take as an option; marker files show what ran.
+NAMES = [
+    "with blanks  in it.gif",
+    "it's \"quoted\".gif",
+    "semi;touch marker1;.gif",
+    "$(touch marker2).gif",
+    "`touch marker3`.gif",
+    "new\nline.gif",
+    "-leading dash.gif",
+    "--help.gif",
+    "-style=fusion.gif",
+]
+
+
+class Names(SessionTest):
+    def test_no_name_is_run_or_read_as_an_option(self):
+        folder = os.path.join(self.x.tmp, "names")
+        os.mkdir(folder)
+        for name in NAMES:
+            hu.write(os.path.join(folder, name), PICTURE)
+        # A name that Qt would take as "-platform offscreen" if it saw the arguments: the
+        # window would never reach the X server.
+        hu.write(os.path.join(folder, "-platform offscreen.gif"), PICTURE)
+        argvs = [[name, "/M=0"] for name in NAMES] + [["-platform", "offscreen.gif", "/M=0"]]
+        for argv in argvs:
+            with self.subTest(argv=argv, mode="command line"):
+                run = Run(self, argv, cwd=folder)
+                wid = run.shown("ズナ")
+                self.assertEqual(self.x.geometry(wid)[2:4], (40, CAP_H + 48))
+                run.close()
+        for name in NAMES:
+            if "\n" in name:
+                continue  # a settings value is one line
+            with self.subTest(name=name, mode="settings"):
+                path = os.path.join(folder, name)
+                text = f"[ズナ1]\nmove=0\nfile={path}\n"
+                self.app.write_ini(text)
+                run = Run(self, cwd=folder)
+                run.shown("ズナ1")
+                run.close()
+                self.assertEqual(self.app.read_ini(), text + "left=0\ntop=0\n")
+        expected = sorted(NAMES + ["-platform offscreen.gif"])
+        self.assertEqual(sorted(os.listdir(folder)), expected)
+        self.assertEqual([n for n in os.listdir(self.x.tmp) if n.startswith("marker")], [])
+
+
+def tearDownModule():
+    if FIGURES:
+        print("\nrefusals: case, seconds from start to message, peak resident kB", file=sys.stderr)
+        for case, seconds, peak in FIGURES:
+            print(f"  {case:40} {seconds:5.2f} s {peak:7d} kB", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
