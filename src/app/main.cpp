@@ -163,6 +163,10 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] { window.close(); });
 
     zuna::Form_Load(f);
+    // A session that ended while start-up waited on the user (the picture dialog, a message)
+    // has closed the mascot already; QApplication::quit() did nothing then, as no event loop
+    // of the application ran yet.
+    if (closed) return 0;
     timer1.arm();
     timer2.arm();
     return app.exec();
