@@ -4,6 +4,7 @@ its message and the documented outcome, or runs with the documented default; nev
 never a huge allocation, and nothing the user saved is lost."""
 
 import os
+import signal
 import struct
 import sys
 import time
@@ -298,6 +299,22 @@ class Settings(SessionTest):
                 elif expect == "beyond the left and top edge":
                     # Too far off the screen to be saved: the stored text stays.
                     self.assertEqual((mine["left"], mine["top"]), ("-1e999", "-2147483649"))
+
+    def test_a_session_ending_while_the_start_up_dialog_waits_ends_the_mascot_after_it(self):
+        # A missing picture opens the picture dialog; the session ends (SIGTERM) meanwhile. The
+        # closing runs at once; once the user has answered the dialog the process ends, instead
+        # of living on with a mascot that no close can reach any more.
+        self.app.write_ini("[ズナ1]\nmove=0\nleft=1500\nfile=/nonexistent/picture.gif\n")
+        run = Run(self)
+        dialog = self.wait_window("絵の選択")
+        run.proc.send_signal(signal.SIGTERM)
+        wait_for(lambda: "top=" in self.app.read_ini(), 5, "the closing procedure")
+        self.assertIsNone(run.proc.poll())
+        self.x.run(["xdotool", "windowactivate", "--sync", str(dialog)])
+        self.x.run(["xdotool", "type", "--window", str(dialog), os.path.join(self.app.dir, "Tamo.gif")])
+        self.x.run(["xdotool", "key", "--window", str(dialog), "Return"])
+        self.assertEqual(wait_exit(run.proc), 0)
+        self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["left"], "1500")
 
     def test_odd_file_shapes_read_as_documented_and_survive_closing(self):
         tamo = os.path.join(self.app.dir, "Tamo.gif")
