@@ -159,20 +159,26 @@ def judge(samples, seen, changes, summary):
     settled = [s for s in samples if s["t"] >= 60 and s["rss_kb"]]
     if len(settled) < 2:
         return "too short to judge: run for more than two minutes"
+    # xrestop finds the client by its windows' process id, and now and then misses it while
+    # the window is hidden for a new picture: judge the samples that have its figures.
+    with_x = [s for s in settled if s["x"]]
+    if not with_x:
+        return "xrestop never found the mascot's client"
     base = settled[0]
     rss = [s["rss_kb"] for s in settled]
     summary["rss_at_1min_kb"] = base["rss_kb"]
     summary["rss_max_after_1min_kb"] = max(rss)
     summary["rss_final_kb"] = rss[-1]
     summary["fds"] = sorted({s["fds"] for s in settled})
-    summary["x_at_1min"] = base["x"]
-    summary["x_final"] = settled[-1]["x"]
+    summary["x_at_1min"] = with_x[0]["x"]
+    summary["x_final"] = with_x[-1]["x"]
+    summary["x_samples"] = f"{len(with_x)} of {len(settled)}"
     if max(rss) - base["rss_kb"] > RSS_BAND_KB:
         return f"resident memory grew from {base['rss_kb']} kB to {max(rss)} kB after the first minute"
     if max(s["fds"] for s in settled) > base["fds"] + 2:
         return "open files pile up"
-    for key, value in base["x"].items():
-        worst = max(s["x"].get(key, 0) for s in settled)
+    for key, value in with_x[0]["x"].items():
+        worst = max(s["x"].get(key, 0) for s in with_x)
         slack = X_BYTES_SLACK if "bytes" in key else X_COUNT_SLACK
         if worst > value + slack:
             return f"X resource '{key}' grew from {value} to {worst}"
