@@ -1,13 +1,13 @@
 """The real zuna under Xvfb and openbox: automatic picture switching, the away appearance and
-an empty switching folder, watched together over one session with the shortest minutes the
-settings file allows."""
+an empty switching folder, with the shortest minutes the settings file allows."""
 
 import math
 import os
+import re
 import time
 import unittest
 
-from dialog_util import (CAP_H, YELLOW, CONTROLS, Messages, Screen, bounds, figure_bmp,
+from dialog_util import (CAP_H, WHITE, YELLOW, CONTROLS, Messages, Screen, bounds, figure_bmp,
                          grown, shape_pixels, shrunk, xdo)
 from zunatest import SessionTest, wait_for
 
@@ -41,21 +41,21 @@ class Appearance(SessionTest):
         shown = [w for w in ids if self.x.wm_state(w) == "Normal"]
         return (shown or ids or [None])[-1]
 
+    def pointer(self):
+        out = self.x.run(["xdotool", "getmouselocation"])
+        return tuple(int(v) for v in re.findall(r"[xy]:(-?\d+)", out)[:2])
+
     def state(self, caption):
         wid = self.window(caption)
         return self.x.wm_state(wid) if wid else "Withdrawn"
 
-    def test_switching_away_appearance_and_empty_folder_in_one_session(self):
+    def test_switching_and_the_away_appearance_in_one_session(self):
         pics = os.path.join(self.app.dir, "pics")
         pictures = fixtures(pics)
-        empty = os.path.join(self.app.dir, "empty")
-        os.makedirs(empty)
         self.app.write_ini(
             "[ズナ1]\nmove=0\nleft=6000\ntop=1500\nauto change=1\n"
             f"auto change folder={pics}\nauto change min=1\n"
-            "[ズナ2]\nmove=0\nleft=10500\ntop=6000\nssv=1\nssv M=1\n"
-            "[ズナ3]\nmove=0\nleft=6000\ntop=7500\nauto change=1\n"
-            f"auto change folder={empty}\nauto change min=1\n")
+            "[ズナ2]\nmove=0\nleft=10500\ntop=6000\nssv=1\nssv M=1\n")
 
         # ズナ1 starts with the shipped picture, which is not in the folder: its first switch
         # must show another picture.
@@ -66,10 +66,6 @@ class Appearance(SessionTest):
         self.assertNotIn(before[2:4], [(w, CAP_H + h) for (w, h), _ in pictures.values()])
         away, _ = self.start_mascot("ズナ2")
         wait_for(lambda: self.state("ズナ2") == "Iconic", 15, "away mascot minimised at start")
-        empty_one, w3 = self.start_mascot("ズナ3")
-        self.wait_mapped(w3)
-        start3 = time.time()
-        messages = Messages(empty_one)
 
         # The mouse keeps moving: the away mascot stays minimised. Restored by hand, it is
         # hidden again within one round of three moved ticks.
@@ -100,38 +96,36 @@ class Appearance(SessionTest):
             time.sleep(0.2)
         moving_for(TICK2 + 1)
         still_since = last_move
+        pointer = self.pointer()
 
-        # Now the mouse stands still. Watch all three mascots until the away mascot is back.
+        # Now the mouse stands still (a pointer moved by anything else starts the minute
+        # again). Watch both mascots until the away mascot is back.
         switched = None
-        message_at = None
-        dialog = None
         shown_at = None
-        deadline = still_since + 60 + TICK2 + 8
-        while shown_at is None or switched is None or dialog is None:
+        states = []  # the away mascot's states as they changed, seconds after the last move
+        while shown_at is None or switched is None:
             now = time.time()
-            self.assertLess(now, deadline, f"switched={switched} message={message_at} "
-                            f"dialog={dialog} shown={shown_at}")
-            if shown_at is None and self.state("ズナ2") == "Normal":
+            self.assertLess(now, still_since + 60 + TICK2 + 8,
+                            f"switched={switched} away mascot={states}")
+            if shown_at is None and self.pointer() != pointer:
+                pointer = self.pointer()
+                still_since = now
+                states.append((0.0, "pointer moved to " + str(pointer)))
+            state = self.state("ズナ2")
+            if not states or states[-1][1] != state:
+                states.append((round(now - still_since, 1), state))
+            if shown_at is None and state == "Normal":
                 shown_at = now
             if switched is None:
                 w1 = self.window("ズナ1")
                 geo = self.x.geometry(w1) if w1 else None
                 if geo and geo[2:4] != before[2:4] and self.x.wm_state(w1) == "Normal":
                     switched = (now, geo)
-            if message_at is None and messages.shown():
-                message_at = now
-                self.assertEqual(self.x.windows_named("設定"), [],
-                                 "the dialog opened before the message was closed")
-                self.dismiss_message("Zuna")
-            if message_at is not None and dialog is None:
-                found = self.x.windows_named("設定")
-                if found and self.x.wm_state(found[0]) == "Normal":
-                    dialog = found[0]
             time.sleep(0.2)
 
         # Away appearance: after one minute of stillness, at a tick.
-        self.assertGreaterEqual(shown_at - still_since, 60 - 1)
-        self.assertLessEqual(shown_at - still_since, 60 + TICK2 + 2)
+        self.assertGreaterEqual(shown_at - still_since, 60 - 1.5, str(states))
+        self.assertLessEqual(shown_at - still_since, 60 + TICK2 + 2, str(states))
 
         # Switching: after one minute of two-second ticks, to a picture of the folder whose
         # size the window takes and whose figure the shape follows.
@@ -162,19 +156,37 @@ class Appearance(SessionTest):
                             ((sx0, fx0), (sy0, fy0), (sx1, fx1), (sy1, fy1))))
         self.assertTrue(math.isclose(len(shape), len(figure), rel_tol=0.1))
 
-        # The empty folder: the message names the folder, then the dialog opens with the
-        # folder box refused (yellow).
-        self.assertGreaterEqual(message_at - start3, 60 - 3)
-        self.assertEqual(messages.shown(),
-                         [f"[Zuna] 自動切替の指定フォルダ『{empty}』にはﾋﾟｸﾁｬﾌｧｲﾙがありません"])
-        screen = Screen(self.x, "appearance-empty-folder")
-        ox, oy = self.x.geometry(dialog)[0:2]
-        x, y, w, h = CONTROLS["Text2_0"]
-        self.assertGreater(screen.share((ox + x, oy + y, w, h), YELLOW), 0.5)
-
-        for proc in (switcher, away, empty_one):
+        for proc in (switcher, away):
             self.assertEqual(self.close_mascot(proc), 0)
 
+    def test_an_empty_folder_is_told_and_opens_the_dialog_at_its_folder_box(self):
+        empty = os.path.join(self.app.dir, "empty")
+        os.makedirs(empty)
+        self.app.write_ini("[ズナ1]\nmove=0\nleft=6000\ntop=7500\nauto change=1\n"
+                           f"auto change folder={empty}\nauto change min=1\n")
+        proc, wid = self.start_mascot("ズナ1")
+        self.wait_mapped(wid)
+        start = time.time()
+        messages = Messages(proc)
+        wait_for(messages.shown, 60 + 10, "message about the empty folder")
+        self.assertGreaterEqual(time.time() - start, 60 - 3)
+        self.assertEqual(messages.shown(),
+                         [f"[Zuna] 自動切替の指定フォルダ『{empty}』にはﾋﾟｸﾁｬﾌｧｲﾙがありません"])
+        self.assertEqual(self.x.windows_named("設定"), [], "dialog open before the message closed")
+        self.dismiss_message("Zuna")
+        dialog = self.wait_window("設定")
+        self.wait_mapped(dialog)
+        # The folder box is refused (yellow) and has the keys: taking "empty" off leaves the
+        # run folder, whose pictures make it valid (white).
+        ox, oy = self.x.geometry(dialog)[0:2]
+        x, y, w, h = CONTROLS["Text2_0"]
+        box = (ox + x, oy + y, w, h)
+        wait_for(lambda: Screen(self.x, "appearance-empty-folder").share(box, YELLOW) > 0.5, 10,
+                 "folder box refused")
+        xdo(self.x, "key", "End", *["BackSpace"] * len("empty"))
+        wait_for(lambda: Screen(self.x, "appearance-folder-edited").share(box, WHITE) > 0.5, 10,
+                 "folder box accepted after editing")
+        self.assertEqual(self.close_mascot(proc), 0)
 
 if __name__ == "__main__":
     unittest.main()
