@@ -4,6 +4,7 @@ that shares number 20, and closing them all together, each saving only its own p
 import os
 import re
 import signal
+import time
 import unittest
 
 from zunatest import TOOLS_DIR, SessionTest, stop, wait_exit, wait_for
@@ -45,10 +46,21 @@ class Instances(SessionTest):
         """number -> window ids, once count mascots have taken numbers: each number exactly once."""
         def taken():
             found = self.captions()
-            ids = {n: found.get(f"ズナ{n}", []) for n in range(1, 21)}
+            ids = {n: sorted(set(found.get(f"ズナ{n}", []))) for n in range(1, 21)}
             return ids if sum(len(v) for v in ids.values()) >= count else None
-        ids = wait_for(taken, 60, f"{count} numbered mascots")
-        self.assertEqual({n: len(v) for n, v in ids.items() if v}, {n: 1 for n in range(1, count + 1)})
+        wait_for(taken, 60, f"{count} numbered mascots")
+        # A window being taken over by the window manager can show up twice in one listing for
+        # a moment; a number taken twice stays so.
+        want = {n: 1 for n in range(1, count + 1)}
+        deadline = time.time() + 5
+        while True:
+            ids = taken() or {}
+            got = {n: len(v) for n, v in ids.items() if v}
+            if got == want or time.time() > deadline:
+                break
+            time.sleep(0.2)
+        owners = {n: [(w, self.window_pid(w), self.x.wm_state(w)) for w in v] for n, v in ids.items() if len(v) > 1}
+        self.assertEqual(got, want, f"windows (id, process, state) of numbers taken twice: {owners}")
         return {n: ids[n] for n in range(1, count + 1)}
 
     def start_together(self, count):
