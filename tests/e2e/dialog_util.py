@@ -5,10 +5,9 @@ dialog opened from the popup menu with its controls in client coordinates."""
 import os
 import re
 import shutil
-import struct
 import subprocess
 
-from zunatest import wait_for
+from zunatest import Messages, wait_for, write_bmp  # noqa: F401 (Messages used by the tests)
 
 BDR_W = 4
 CAP_H = 18
@@ -81,22 +80,6 @@ DIALOG_CLIENT = (round(4392 / TPP) - 2 * BDR_W, round(5988 / TPP))
 
 def xdo(session, *args):
     session.run(["xdotool", *[str(a) for a in args]], check=True)
-
-
-def write_bmp(path, width, height, colour_at):
-    """A 24-bit bottom-up BMP; colour_at(x, y) gives (r, g, b)."""
-    stride = (width * 3 + 3) & ~3
-    body = bytearray()
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = colour_at(x, y)
-            row += bytes((b, g, r))
-        body += row + bytes(stride - len(row))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 3780, 3780, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + body)
 
 
 def figure_bmp(path, width, height, inside, colour=(200, 30, 40)):
@@ -176,29 +159,6 @@ class Screen:
         x0, y0, w, h = rect
         return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
                    if sum(self.at(x, y)) < 300)
-
-
-class Messages:
-    """The message boxes a zuna process announces on its standard error, read without
-    blocking."""
-
-    def __init__(self, proc):
-        self.fd = proc.stderr.fileno()
-        os.set_blocking(self.fd, False)
-        self.data = b""
-
-    def shown(self):
-        while True:
-            try:
-                chunk = os.read(self.fd, 65536)
-            except (BlockingIOError, OSError):
-                break
-            if not chunk:
-                break
-            self.data += chunk
-        prefix = "zuna message "
-        return [line[len(prefix):] for line in self.data.decode("utf-8", "replace").splitlines()
-                if line.startswith(prefix)]
 
 
 def figure_point(geo):

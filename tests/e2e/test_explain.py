@@ -9,7 +9,7 @@ import struct
 import subprocess
 import unittest
 
-from zunatest import TOOLS_DIR, SessionTest, ini_section, wait_for
+from zunatest import TOOLS_DIR, Messages, SessionTest, ini_section, wait_for, write_bmp
 from menu_util import Menu, adopt, command_line
 
 BDR_W = 4
@@ -28,42 +28,6 @@ PLACE = "left=6300\ntop=4500\nmove= 0\n"
 # The dialog's client area holds the frame "使用例" at (396, 4788) twips, its buttons at (144,
 # 216) and (144, 504) inside it, each 2532 x 228 twips: their middles, in pixels.
 EXAMPLE_BUTTONS = {0: (26 + 10 + 84, 319 + 14 + 7), 1: (26 + 10 + 84, 319 + 34 + 7)}
-
-
-def write_bmp(path, width, height, colour_at):
-    """A 24-bit bottom-up BMP; colour_at(x, y) gives (r, g, b)."""
-    stride = (width * 3 + 3) & ~3
-    body = bytearray()
-    for y in range(height - 1, -1, -1):
-        row = b"".join(bytes(reversed(colour_at(x, y))) for x in range(width))
-        body += row + bytes(stride - len(row))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 3780, 3780, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + body)
-
-
-class Messages:
-    """The message boxes zuna announces on its standard error, read without blocking: the
-    editor that zuna starts holds the pipe open too."""
-
-    def __init__(self, proc):
-        self.fd = proc.stderr.fileno()
-        os.set_blocking(self.fd, False)
-        self.data = b""
-
-    def shown(self):
-        while True:
-            try:
-                chunk = os.read(self.fd, 65536)
-            except (BlockingIOError, OSError):
-                break
-            if not chunk:
-                break
-            self.data += chunk
-        prefix = "zuna message "
-        return [line[len(prefix):] for line in self.data.decode("utf-8", "replace").splitlines()
-                if line.startswith(prefix)]
 
 
 def gif_size(path):

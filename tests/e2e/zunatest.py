@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
@@ -202,6 +203,82 @@ def ok_button(x, box, folder):
         return None
     xs = [x_ for x_ in inner if any(ink(x_, y_) for y_ in range(top, bottom + 1))]
     return geo[0] + (min(xs) + max(xs)) // 2, geo[1] + (top + bottom) // 2
+
+
+def write_bmp(path, width, height, colour_at):
+    """A 24-bit bottom-up BMP; colour_at(x, y) gives (r, g, b)."""
+    stride = (width * 3 + 3) & ~3
+    body = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = colour_at(x, y)
+            row += bytes((b, g, r))
+        body += row + bytes(stride - len(row))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 3780, 3780, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + body)
+
+
+def write_gif(path, width, height, colour_at):
+    """A GIF89a of up to 256 colours, its LZW codes all 9 bits wide (a clear code comes before
+    the table would grow)."""
+    colours, indices = [], []
+    for y in range(height):
+        for x in range(width):
+            c = colour_at(x, y)
+            if c not in colours:
+                colours.append(c)
+            indices.append(colours.index(c))
+    if len(colours) > 256:
+        raise ValueError("more than 256 colours")
+    palette = b"".join(bytes(c) for c in colours) + bytes(3 * (256 - len(colours)))
+    codes = []
+    for i in range(0, len(indices), 200):
+        codes.append(256)
+        codes.extend(indices[i:i + 200])
+    codes.append(257)
+    bits, nbits, data = 0, 0, bytearray()
+    for code in codes:
+        bits |= code << nbits
+        nbits += 9
+        while nbits >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        data.append(bits & 0xFF)
+    blocks = b"".join(bytes((len(data[i:i + 255]),)) + bytes(data[i:i + 255])
+                      for i in range(0, len(data), 255))
+    out = (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette +
+           b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + blocks + b"\x00;")
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+class Messages:
+    """The message boxes a zuna process announces on its standard error (ZUNA_ECHO_MESSAGES),
+    read without blocking: the editor that zuna starts may hold the pipe open after zuna has
+    ended."""
+
+    def __init__(self, proc):
+        self.fd = proc.stderr.fileno()
+        os.set_blocking(self.fd, False)
+        self.data = b""
+
+    def shown(self):
+        while True:
+            try:
+                chunk = os.read(self.fd, 65536)
+            except (BlockingIOError, OSError):
+                break
+            if not chunk:
+                break
+            self.data += chunk
+        # A record ends at the first line feed that does not end a CR LF inside the message.
+        text = self.data.decode("utf-8", "replace")
+        return re.findall(r"^zuna message ((?:[^\n]|(?<=\r)\n)*)\n", text, re.M)
 
 
 def stop(proc):
