@@ -167,7 +167,9 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
         }
         return has;
     };
-    // A client below a window manager's frame: the first descendant that has WM_STATE.
+    // A client below a window manager's frame: the first descendant that has WM_STATE, or,
+    // while the manager is still taking the window into its frame (reparented, WM_STATE not
+    // yet set), the first child that has WM_CLASS: a search at that moment must still see it.
     std::function<xcb_window_t(xcb_window_t, int)> findClient = [&](xcb_window_t w, int depth) {
         const std::vector<xcb_window_t> kids = children(w);
         const std::vector<bool> has = present(kids, wmState, XCB_GET_PROPERTY_TYPE_ANY);
@@ -176,6 +178,11 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
         if (depth < 3)
             for (xcb_window_t k : kids)
                 if (xcb_window_t f = findClient(k, depth + 1)) return f;
+        if (depth == 0) {
+            const std::vector<bool> classed = present(kids, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+            for (std::size_t i = 0; i < kids.size(); ++i)
+                if (classed[i]) return kids[i];
+        }
         return xcb_window_t(0);
     };
 
