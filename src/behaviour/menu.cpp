@@ -81,17 +81,6 @@ bool IsMotionItem(const std::string& caption) {
     return false;
 }
 
-// The blank-and-point form of the command line for a single-precision value (" .5", " 1.5").
-std::string SignedSpaceSingle(float v) {
-    std::string s = SingleText(v);
-    if (v < 0) {
-        if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-        return s;
-    }
-    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-    return " " + s;
-}
-
 // A web address is handed over as it is; anything else names a file.
 bool IsWebAddress(const std::string& text) {
     if (text.rfind("mailto:", 0) == 0) return true;

@@ -91,15 +91,20 @@ std::string DecimalText(double v) { return shortest(v, 17); }
 
 std::string SingleText(float v) { return shortest(static_cast<double>(v), 7); }
 
-std::string SignedSpaceText(double v) {
-    std::string s = DecimalText(v);
-    if (v < 0) {
+namespace {
+std::string signedSpace(std::string s, bool negative) {
+    if (negative) {
         if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
         return s;
     }
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);
     return " " + s;
 }
+}  // namespace
+
+std::string SignedSpaceText(double v) { return signedSpace(DecimalText(v), v < 0); }
+
+std::string SignedSpaceSingle(float v) { return signedSpace(SingleText(v), v < 0); }
 
 std::string Format0_0(double v) {
     char buf[64];

@@ -24,6 +24,8 @@ std::string SingleText(float v);
 // Decimal text with a leading blank for values that are not negative and no zero before
 // the point of a value below 1 (" 2", "-3", " .5").
 std::string SignedSpaceText(double v);
+// The same for a single-precision value, written to at most 7 significant digits (" .5").
+std::string SignedSpaceSingle(float v);
 // The format "0.0": at least one digit before the point, exactly one after it.
 std::string Format0_0(double v);
 
