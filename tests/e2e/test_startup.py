@@ -42,10 +42,12 @@ class Startup(SessionTest):
             self.x.stand_in_window(f"ズナ{n}", ("mapped", "iconic", "withdrawn")[n % 3])
         self.app.write_ini("[ズナ20]\nleft=1500\ntop=2250\n[ズナ1]\nleft=3000\n")
         proc = self.app.start()
-        ids = wait_for(lambda: len(self.x.windows_named("ズナ20")) == 2 and self.x.windows_named("ズナ20"),
-                       15, "second ズナ20")
-        mine = [w for w in ids if self.x.wm_state(w) == "Normal" and self.x.geometry(w)[0:2] == (100, 150)]
-        self.assertEqual(len(mine), 1)
+        wait_for(lambda: len(self.x.windows_named("ズナ20")) == 2, 15, "second ズナ20")
+        # The new mascot sits where [ズナ20] says once it is shown.
+        wait_for(lambda: [w for w in self.x.windows_named("ズナ20")
+                          if self.x.wm_state(w) == "Normal" and (self.x.geometry(w) or (0, 0))[0:2] == (100, 150)],
+                 15, "ズナ20 at the place of its section")
+        self.assertEqual(len(self.x.windows_named("ズナ20")), 2)
         self.close_mascot(proc)
 
     def test_closing_writes_home_into_its_own_section_only(self):
