@@ -26,8 +26,10 @@ class MouseMotionTest(SessionTest):
         self.app.write_ini("\n".join(lines) + "\n")
         proc = self.app.start()
         self.addCleanup(stop, proc)
-        wid = self.wait_window("ズナ1")
-        self.wait_mapped(wid)
+        # By caption: the first show after a hide gives the mascot a new X window, and a
+        # blinking mascot hides at once.
+        wid = wait_for(lambda: [w for w in self.x.windows_named("ズナ1") if self.x.wm_state(w) == "Normal"],
+                       15, "ズナ1 shown")[0]
         return proc, wid
 
     def grab_point(self, wid, margin=3):
@@ -191,18 +193,21 @@ class Motion(MouseMotionTest):
             self.wait_mapped(wid)
 
         def moves(samples):
+            """(dx, dy, ticks) of each change between two samples; a slow sample can span
+            more than one 100 ms tick."""
             found = []
-            for (_, a), (_, b) in zip(samples, samples[1:]):
+            for (ta, a), (tb, b) in zip(samples, samples[1:]):
+                ticks = max(1, math.ceil((tb - ta) / 0.1))
                 for wid in wids:
                     if wid in a and wid in b and a[wid] != b[wid]:
-                        found.append((b[wid][0] - a[wid][0], b[wid][1] - a[wid][1]))
+                        found.append((b[wid][0] - a[wid][0], b[wid][1] - a[wid][1], ticks))
             return found
 
         samples = self.sample(wids, 30, lambda s: len(moves(s)) >= 8)
         steps = moves(samples)
         self.assertGreaterEqual(len(steps), 8, "no mascot sneaked")
-        for dx, dy in steps:
-            self.assertTrue(1 <= abs(dx) <= 3 and 1 <= abs(dy) <= 3, steps)
+        for dx, dy, ticks in steps:
+            self.assertTrue(1 <= abs(dx) <= 3 * ticks and 1 <= abs(dy) <= 3 * ticks, steps)
 
     def test_mode_1_jumps_away_from_a_cursor_that_stays_near(self):
         proc, wid = self.start_numbered(1, picture="Rupi.gif", home=(300, 300))
