@@ -44,9 +44,14 @@ class Startup(SessionTest):
         proc = self.app.start()
         wait_for(lambda: len(self.x.windows_named("ズナ20")) == 2, 15, "second ズナ20")
         # The new mascot sits where [ズナ20] says once it is shown.
-        wait_for(lambda: [w for w in self.x.windows_named("ズナ20")
-                          if self.x.wm_state(w) == "Normal" and (self.x.geometry(w) or (0, 0))[0:2] == (100, 150)],
-                 15, "ズナ20 at the place of its section")
+        try:
+            wait_for(lambda: [w for w in self.x.windows_named("ズナ20")
+                              if self.x.wm_state(w) == "Normal" and (self.x.geometry(w) or (0, 0))[0:2] == (100, 150)],
+                     15, "ズナ20 at the place of its section")
+        except AssertionError as e:
+            seen = [(w, self.x.wm_state(w), self.x.geometry(w) and self.x.geometry(w)[0:4])
+                    for w in self.x.windows_named("ズナ20")]
+            raise AssertionError(f"{e}: {seen}") from None
         self.assertEqual(len(self.x.windows_named("ズナ20")), 2)
         self.close_mascot(proc)
 
