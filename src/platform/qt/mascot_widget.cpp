@@ -148,7 +148,6 @@ MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     setAutoFillBackground(true);
     pic_ = new PicWidget(this);
     pic_->events = &events_;
-    QCoreApplication::instance()->installNativeEventFilter(this);
     caption_ = "ズナ";
     setWindowTitle(QString::fromStdString(caption_));
     winId();  // the X window exists from now on, so its caption is visible to other mascots
@@ -206,13 +205,9 @@ void MascotWidget::setVisible(bool on) { QWidget::setVisible(on); }
 
 bool MascotWidget::isVisible() const { return QWidget::isVisible(); }
 
-void MascotWidget::minimize() {
-    minimizedKnown_ = false;
-    showMinimized();
-}
+void MascotWidget::minimize() { showMinimized(); }
 
 void MascotWidget::showNormal() {
-    minimizedKnown_ = false;
     QWidget::showNormal();
     activateWindow();
 }
@@ -224,25 +219,11 @@ bool MascotWidget::isMinimized() const {
     // and internalWinId() goes on answering the old one.
     const xcb_window_t w = static_cast<xcb_window_t>(handle());
     if (!w || !xConnection()) return QWidget::isMinimized();
-    if (minimizedKnown_ && minimizedOf_ == w) return minimized_;
-    minimized_ = false;
     const std::vector<uint32_t> state = propertyLongs(w, atom("WM_STATE"), atom("WM_STATE"));
-    if (!state.empty() && state[0] == 3) minimized_ = true;  // IconicState
+    if (!state.empty() && state[0] == 3) return true;  // IconicState
     const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
     for (uint32_t a : propertyLongs(w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM))
-        if (a == hidden) minimized_ = true;
-    minimizedKnown_ = true;
-    minimizedOf_ = w;
-    return minimized_;
-}
-
-bool MascotWidget::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (!minimizedKnown_ || eventType != "xcb_generic_event_t") return false;
-    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
-    if ((ev->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
-    if (p->window == minimizedOf_ && (p->atom == atom("WM_STATE") || p->atom == atom("_NET_WM_STATE")))
-        minimizedKnown_ = false;
+        if (a == hidden) return true;
     return false;
 }
 

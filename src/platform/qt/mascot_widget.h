@@ -2,7 +2,6 @@
 // The mascot window Form1 on Qt: a frameless top-level window that emulates a Windows-style
 // outer window, with the picture child Pic at (BDR_W, BDR_W + CAP_H) inside it.
 
-#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QWidget>
 
@@ -22,7 +21,7 @@ struct PicEvents {
     std::function<void()> closing;  // the closing procedure, before the window goes
 };
 
-class MascotWidget final : public QWidget, public MascotWindow, public QAbstractNativeEventFilter {
+class MascotWidget final : public QWidget, public MascotWindow {
 public:
     MascotWidget();
     ~MascotWidget() override;
@@ -52,8 +51,6 @@ public:
     bool loadPicture(const std::string& path) override;
     PixelView pixels() const override;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -65,11 +62,6 @@ private:
     PicEvents events_;
     std::string caption_;
     bool closing_ = false;
-    // The minimised state read from the X server, kept until the window manager changes
-    // WM_STATE or _NET_WM_STATE: the motion tick asks for it ten times a second.
-    mutable bool minimizedKnown_ = false;
-    mutable bool minimized_ = false;
-    mutable WinId minimizedOf_ = 0;
 };
 
 }  // namespace zuna::qt
