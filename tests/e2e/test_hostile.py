@@ -33,9 +33,11 @@ def text_of(path):
     return os.fsdecode(path) if isinstance(path, bytes) else path
 
 
-def gif_head(width, height):
-    """A GIF whose screen and first image claim width × height over a body of a few bytes."""
-    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0, 0, 0) + b"," +
+def gif_head(width, height, screen=None):
+    """A GIF whose first image claims width × height over a body of a few bytes, on a screen of
+    the same size or of the size given."""
+    sw, sh = screen or (width, height)
+    return (b"GIF89a" + struct.pack("<HHBBB", sw, sh, 0, 0, 0) + b"," +
             struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08\x02\x4c\x01\x00;")
 
 
@@ -63,6 +65,9 @@ DAMAGED = [
     # Within the window's 16-bit limits: only the loader stands between it and gigabytes.
     ("claims30000.gif", gif_head(30000, 30000)),
     ("claims8000.png", png_head(8000, 8000)),
+    # The loader decodes the small screen; the image's header claims gigabytes of window.
+    ("screen64claims30000.gif", gif_head(32764, 30000, screen=(32764, 64))),
+    ("screen64claims8000.gif", gif_head(32764, 8000, screen=(32764, 64))),
     ("progressive.jpg", hu.jpeg_head(40, 48, 0xC2)),
 ]
 
