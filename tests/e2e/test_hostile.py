@@ -151,6 +151,17 @@ class Pictures(SessionTest):
         self.assertLess(hu.status_kb(run.proc.pid, "VmHWM"), PEAK_LIMIT_KB)
         run.close()
 
+    def test_a_huge_comment_is_read_past(self):
+        # Of a GIF's comment the probe keeps only the beginning the failure rule looks at.
+        at = 13 + 768  # after the screen and its colour table
+        comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * (64 * 1024 * 1024 // 255) + b"\0"
+        path = self.put("comment.gif", PICTURE[:at] + comment + PICTURE[at:])
+        run = Run(self, [path, "/M=0"])
+        wid = run.shown("ズナ")
+        self.assertEqual(self.x.geometry(wid)[2:4], (40, CAP_H + 48))
+        self.assertLess(hu.status_kb(run.proc.pid, "VmHWM"), PEAK_LIMIT_KB)
+        run.close()
+
     def test_a_picture_without_read_permission_is_refused(self):
         # Root opens a file of mode 000 all the same; without the two capabilities that let it
         # override file permissions it meets the mode like any user.
