@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/qt/x11.h"
 
@@ -60,8 +61,9 @@ bool openPicture(QFile& file, const std::string& path) {
 
 }  // namespace
 
-// Pic: paints the loaded picture over the system window colour and keeps the colours it
-// shows, 0x00BBGGRR a pixel, for the outline tracer.
+// Pic: paints the loaded picture over the system window colour. The picture as shown is
+// also the outline tracer's colour grid: one full-size copy besides the window's backing
+// store, however large the picture.
 class PicWidget final : public QWidget {
 public:
     explicit PicWidget(QWidget* parent) : QWidget(parent) {
@@ -70,40 +72,39 @@ public:
     }
 
     bool load(const std::string& path) {
+        // The window is hidden while it takes a new picture: the old one goes first, so that
+        // it is not alive beside the new picture and its decoded form.
+        shown_ = QImage();
         QFile file;
         if (!openPicture(file, path)) return false;
-        QImageReader reader(&file);
-        QImage img = reader.read();
-        if (img.isNull()) return false;
-        // Transparent pixels show the window colour, and so read as that colour.
-        // RGBX8888 holds a pixel as the bytes R, G, B, X: read as a 32-bit word on this
-        // little-endian machine that is 0xXXBBGGRR, the program's colour once X is cleared.
-        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "colours are read as little-endian words");
-        QImage shown(img.size(), QImage::Format_RGBX8888);
-        shown.fill(palette().color(QPalette::Base));
+        QImage shown;
         {
+            QImageReader reader(&file);
+            const QImage img = reader.read();
+            if (img.isNull()) return false;
+            // Transparent pixels show the window colour, and so read as that colour.
+            shown = QImage(img.size(), QImage::Format_RGBX8888);
+            if (shown.isNull()) return false;
+            shown.fill(palette().color(QPalette::Base));
             QPainter p(&shown);
             p.drawImage(0, 0, img);
         }
-        shown_ = shown;
-        const int w = shown_.width(), h = shown_.height();
-        colours_.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y));
-            uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * w;
-            for (int x = 0; x < w; ++x) out[x] = row[x] & 0x00FFFFFFu;
-        }
-        setFixedSize(w, h);
+        shown_ = std::move(shown);
+        setFixedSize(shown_.size());
         update();
         return true;
     }
 
+    // RGBX8888 holds a pixel as the bytes R, G, B, X: read as a 32-bit word on this
+    // little-endian machine that is 0xXXBBGGRR, the program's colour once X is masked off.
     PixelView view() const {
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "colours are read as little-endian words");
         PixelView v;
         v.width = shown_.width();
         v.height = shown_.height();
-        v.bits = colours_.data();
-        v.stride = v.width;
+        v.bits = reinterpret_cast<const uint32_t*>(shown_.constBits());
+        v.stride = static_cast<int32_t>(shown_.bytesPerLine() / 4);
+        v.mask = 0x00FFFFFFu;
         return v;
     }
 
@@ -138,7 +139,6 @@ protected:
 
 private:
     QImage shown_;
-    std::vector<uint32_t> colours_;
 };
 
 MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
