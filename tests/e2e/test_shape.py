@@ -3,6 +3,7 @@ the screen shows, the settings it records, the pull-back onto the screen and the
 
 import contextlib
 import os
+import time
 import unittest
 
 from zunatest import SessionTest, ini_section, stop, wait_exit, wait_for
@@ -139,19 +140,56 @@ class Shape(ShapeTest):
             self.assertIn((BDR_W + 34, BDR_W + CAP_H + 32), region)
             self.assertNotIn((BDR_W + 34, BDR_W + CAP_H + 46), region)
 
-            shot = Screen(self.x, os.path.join(self.x.tmp, "mascot.ppm"))
-            wrong = []
-            for wy in range(geo[3]):
-                for wx in range(geo[2]):
-                    sx, sy = geo[0] + wx, geo[1] + wy
-                    if (wx, wy) in region:
-                        want = figure_at(wx - BDR_W, wy - BDR_W - CAP_H)
-                    else:
-                        want = desktop.at(sx, sy)
-                    if shot.at(sx, sy) != want:
-                        wrong.append(((wx, wy), shot.at(sx, sy), want))
+            wrong = self.figure_alone(geo, region, desktop)
             self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
             self.assertEqual(self.close_mascot(proc), 0)
+
+    def figure_alone(self, geo, region, desktop):
+        """The pixels of the window's rectangle that show neither figure_at inside the region
+        nor the desktop outside it: ((x, y), shown, wanted)."""
+        shot = Screen(self.x, os.path.join(self.x.tmp, "mascot.ppm"))
+        wrong = []
+        for wy in range(geo[3]):
+            for wx in range(geo[2]):
+                sx, sy = geo[0] + wx, geo[1] + wy
+                if (wx, wy) in region:
+                    want = figure_at(wx - BDR_W, wy - BDR_W - CAP_H)
+                else:
+                    want = desktop.at(sx, sy)
+                if shot.at(sx, sy) != want:
+                    wrong.append(((wx, wy), shot.at(sx, sy), want))
+        return wrong
+
+    def test_the_screen_shows_the_new_figure_after_a_switch(self):
+        # The hidden window gives up its backing store while it takes a new picture: the new
+        # figure must still be painted whole when the window shows again.
+        folder = os.path.join(self.x.tmp, "switch")
+        os.mkdir(folder)
+        picture = os.path.join(folder, "figure.bmp")
+        write_bmp(picture, 64, 56, figure_at)
+        desktop = Screen(self.x, os.path.join(self.x.tmp, "desktop.ppm"))
+        self.app.write_ini(f"[ズナ1]\nmove=0\ntopmost=0\nleft=1500\ntop=1500\n"
+                           f"file={os.path.join(self.app.dir, 'Tamo.gif')}\n"
+                           f"auto change=1\nauto change min=-1\nauto change folder={folder}\n")
+        proc = self.app.start()
+        try:
+            wid = self.wait_window("ズナ1")
+            wait_for(lambda: self.x.geometry(wid)[2:4] == (64, CAP_H + 56), 20,
+                     "the switch to the folder's picture")
+            geo, region = self.assert_shape_is_trace(wid, picture)
+            # Every tick switches again (to the same picture), hiding the window for a moment:
+            # wait for a screen that shows it.
+            wrong = []
+            deadline = time.time() + 15
+            while time.time() < deadline:
+                wrong = self.figure_alone(geo, region, desktop)
+                if not wrong:
+                    break
+                time.sleep(0.2)
+            self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
+            self.assertEqual(self.close_mascot(proc), 0)
+        finally:
+            stop(proc)
 
     def test_every_shipped_picture_shows_its_traced_outline(self):
         for name in SHIPPED:

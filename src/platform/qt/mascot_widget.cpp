@@ -1,5 +1,6 @@
 #include "platform/qt/mascot_widget.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFile>
 #include <QImageReader>
@@ -72,9 +73,12 @@ public:
     }
 
     bool load(const std::string& path) {
-        // The window is hidden while it takes a new picture: the old one goes first, so that
-        // it is not alive beside the new picture and its decoded form.
+        // The window is hidden while it takes a new picture: the old picture and the window's
+        // backing store of its size go first, so that neither is alive beside the new picture
+        // and its decoded form. The toolkit sizes the backing store again at the next paint.
         shown_ = QImage();
+        if (!window()->isVisible())
+            if (QBackingStore* store = window()->backingStore()) store->resize(QSize(1, 1));
         QFile file;
         if (!openPicture(file, path)) return false;
         QImage shown;
