@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs zuna's benchmarks and prints each figure beside its peer's, from the same run.
 
-    bench.py BUILD_DIR PICTURES_DIR [--long] [--only outline,startup,memory,cpu,switch]
+    bench.py BUILD_DIR PICTURES_DIR [--long] [--only outline,startup,memory,peaks,cpu,switch]
+             [--zuna EXECUTABLE]
 
 Every X measurement runs on a private Xvfb with openbox, as the end-to-end tests do."""
 
@@ -10,6 +11,7 @@ import json
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import tempfile
 import threading
@@ -284,23 +286,166 @@ def run_switch(args):
     return text + "```\n"
 
 
+def hostile_gif(screen_w, screen_h, image_w, image_h):
+    """A GIF whose screen is screen_w x screen_h and whose first image claims image_w x image_h,
+    over a body of a few bytes."""
+    return (b"GIF89a" + struct.pack("<HHBBB", screen_w, screen_h, 0, 0, 0) + b"," +
+            struct.pack("<HHHHB", 0, 0, image_w, image_h, 0) + b"\x08\x02\x4c\x01\x00;")
+
+
+def comment_gif(comment_bytes):
+    """A 40 x 48 GIF that shows (a block on white) behind a comment of comment_bytes bytes."""
+    w, h = 40, 48
+    indices = bytes(1 if 4 <= x < w - 4 and h // 3 <= y < h - 4 else 0 for y in range(h) for x in range(w))
+    codes = []
+    for i in range(0, len(indices), 200):  # 9-bit codes throughout: a clear code before the table grows
+        codes.append(256)
+        codes.extend(indices[i:i + 200])
+    codes.append(257)
+    bits, nbits, data = 0, 0, bytearray()
+    for code in codes:
+        bits |= code << nbits
+        nbits += 9
+        while nbits >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        data.append(bits & 0xFF)
+    image = b"".join(bytes((len(data[i:i + 255]),)) + data[i:i + 255] for i in range(0, len(data), 255))
+    palette = bytes((255, 255, 255, 200, 30, 30)) + bytes(3 * 254)
+    chunk = b"\xff" + b"c" * 255
+    comment = b"\x21\xfe" + chunk * (comment_bytes // 255) + b"\0"
+    return (b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0) + palette + comment + b"," +
+            struct.pack("<HHHHB", 0, 0, w, h, 0) + b"\x08" + image + b"\0;")
+
+
+def peak_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def peak_row(label, size, pixels, outcome, peak, floor_kb):
+    decoded_mb = pixels * 4 / 1024 ** 2
+    ratio = f"{(peak - floor_kb) / 1024 / decoded_mb:.2f}" if peak and decoded_mb >= 1 else ""
+    if size < 1024:
+        size_text = f"{size} B"
+    elif size < 1024 ** 2:
+        size_text = f"{size / 1024:.0f} KB"
+    else:
+        size_text = f"{size / 1024 ** 2:.0f} MB"
+    return [label, size_text, f"{decoded_mb:.1f}", outcome, f"{peak / 1024:.0f}" if peak else "?",
+            f"{(peak - floor_kb) / 1024:+.0f}" if peak else "", ratio]
+
+
+def run_peaks(args):
+    """Peak resident memory (VmHWM) of one mascot per picture, from start to its window shown
+    (or its message), against the decoded picture at four bytes a pixel."""
+    hostile = os.path.join(args.work, "hostile")
+    os.makedirs(hostile, exist_ok=True)
+    made = {
+        "screen32764x64-claims30000.gif": hostile_gif(32764, 64, 32764, 30000),
+        "screen32764x64-claims8000.gif": hostile_gif(32764, 64, 32764, 8000),
+        "comment64MB.gif": comment_gif(64 * 1024 * 1024),
+    }
+    for name, data in made.items():
+        with open(os.path.join(hostile, name), "wb") as f:
+            f.write(data)
+    cases = [
+        ("Tamo.gif (default picture)", os.path.join(args.run_dir, "Tamo.gif"), 120 * 140),
+        ("5790² PNG, RGBA", os.path.join(args.pictures, "big5790.png"), 5790 * 5790),
+        ("5790² PNG, colour table", os.path.join(args.pictures, "big5790-palette.png"), 5790 * 5790),
+        ("GIF 32764×64 claiming ×30000", os.path.join(hostile, "screen32764x64-claims30000.gif"), 32764 * 64),
+        ("GIF 32764×64 claiming ×8000", os.path.join(hostile, "screen32764x64-claims8000.gif"), 32764 * 64),
+        ("GIF 40×48 with a 64 MB comment", os.path.join(hostile, "comment64MB.gif"), 40 * 48),
+    ]
+    rows = []
+    s = XSession(1600, 1200)
+    try:
+        floor = mapwatch(s, args, [os.path.join(args.build, "bench", "zuna-bench-floor")],
+                         match="zuna-bench-floor", keep=True)[1]
+        time.sleep(1)
+        floor_kb = peak_kb(floor)
+        rows.append(["bare Qt widget (the floor)", "", "", "shown", f"{floor_kb / 1024:.0f}", "", ""])
+        for label, path, pixels in cases:
+            proc = subprocess.Popen([args.zuna, path, "/M=0"], env=s.env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE)
+            os.set_blocking(proc.stderr.fileno(), False)
+            started, outcome, err = time.time(), "nothing in 60 s", b""
+            while time.time() - started < 60 and proc.poll() is None:
+                err += proc.stderr.read() or b""
+                if b"zuna message" in err:
+                    outcome = "message"
+                    break
+                shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^ズナ$"],
+                                       env=s.env, capture_output=True, text=True).stdout.split()
+                if shown:
+                    outcome = "shown"
+                    break
+                time.sleep(0.02)
+            seconds = time.time() - started
+            # The backing store comes with the first paint after the map: wait until the peak
+            # holds still.
+            last, deadline = peak_kb(proc.pid), time.time() + 10
+            while time.time() < deadline:
+                time.sleep(0.5)
+                now = peak_kb(proc.pid)
+                if now is None or now == last:
+                    break
+                last = now
+            if proc.poll() is not None:
+                outcome = f"ended ({proc.returncode})"
+            proc.kill()
+            proc.wait()
+            rows.append(peak_row(label, os.path.getsize(path), pixels, f"{outcome} ({seconds:.2f} s)",
+                                 last, floor_kb))
+        # Switching between two large pictures at every tick: the old picture and its backing
+        # store must be gone before the next one is decoded.
+        folder = os.path.join(args.pictures, "bigswitch")
+        ini = ("[ズナ1]\r\nmove=1\r\nfile=" + os.path.join(args.run_dir, "Tamo.gif") +
+               "\r\nauto change=1\r\nauto change min=-1\r\nauto change folder=" + folder + "\r\n")
+        app = s.install(args.run_dir, ini)
+        shutil.copy(args.zuna, os.path.join(app, "zuna"))
+        proc = subprocess.Popen([os.path.join(app, "zuna")], env=s.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        time.sleep(15)
+        alive = proc.poll() is None
+        last = peak_kb(proc.pid) if alive else None
+        proc.kill()
+        proc.wait()
+        files = [os.path.join(folder, n) for n in sorted(os.listdir(folder))]
+        rows.append(peak_row("two 5790² GIFs, switching at every tick for 15 s",
+                             max(os.path.getsize(f) for f in files), 5790 * 5790,
+                             "switching" if alive else "ended", last, floor_kb))
+    finally:
+        s.close()
+    return table("Peak memory per picture (MB, VmHWM from start to the window shown or the message)",
+          ["picture", "file", "decoded (4 B/px)", "outcome", "peak", "over the floor",
+           "over the floor ÷ decoded"], rows)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("build")
     p.add_argument("pictures")
     p.add_argument("--long", action="store_true", help="the 10-minute memory run")
-    p.add_argument("--only", default="outline,startup,memory,cpu,switch")
+    p.add_argument("--only", default="outline,startup,memory,peaks,cpu,switch")
+    p.add_argument("--zuna", help="the zuna executable to measure (default: BUILD/run/zuna)")
     p.add_argument("--runs", type=int, default=11)
     p.add_argument("--cpu-seconds", type=int, default=60)
     args = p.parse_args()
     args.build = os.path.abspath(args.build)
     args.pictures = os.path.abspath(args.pictures)
     args.run_dir = os.path.join(args.build, "run")
+    args.zuna = os.path.abspath(args.zuna) if args.zuna else os.path.join(args.run_dir, "zuna")
     args.work = tempfile.mkdtemp(prefix="zuna-bench-work-")
     only = args.only.split(",")
     try:
         for name, job in (("outline", run_outline), ("switch", run_switch), ("startup", run_startup),
-                          ("memory", run_memory)):
+                          ("memory", run_memory), ("peaks", run_peaks)):
             if name in only:
                 print(job(args), end="", flush=True)
         # The growth and CPU runs take a minute or more each and measure separate X servers:

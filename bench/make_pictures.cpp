@@ -3,6 +3,9 @@
 //   photo1920.jpg    1920 x 1080 JPEG, the figure on white, as a camera picture would come
 //   figure512.gif    512 x 512 GIF, the figure on white
 //   switch/          GIFs of different sizes for switching at every tick
+//   big5790.png      5790 x 5790, the figure on a transparent background (memory figures)
+//   big5790-palette.png  the same figure on white, with a colour table
+//   bigswitch/       two 5790-pixel GIFs for switching between large pictures
 
 #include <QDir>
 #include <QGuiApplication>
@@ -82,6 +85,17 @@ int main(int argc, char** argv) {
         ok = WriteGif(Figure(n, n, false),
                       (out + "/switch/figure" + QString::number(n) + ".gif").toStdString()) &&
              ok;
+    // The largest square the loader decodes at four bytes a pixel: its allocation limit is
+    // 128 MiB.
+    const QImage big = Figure(5790, 5790, true);
+    const QImage opaque = Figure(5790, 5790, false);
+    ok = big.save(out + "/big5790.png") && ok;
+    ok = opaque.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+             .save(out + "/big5790-palette.png") &&
+         ok;
+    QDir().mkpath(out + "/bigswitch");
+    ok = WriteGif(opaque, (out + "/bigswitch/a.gif").toStdString()) && ok;
+    ok = WriteGif(opaque.copy(0, 0, 5790, 5780), (out + "/bigswitch/b.gif").toStdString()) && ok;
     if (!ok) {
         std::fprintf(stderr, "zuna-bench-pictures: could not write the pictures into %s\n",
                      argv[1]);
