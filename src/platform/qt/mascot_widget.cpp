@@ -77,8 +77,9 @@ public:
         // backing store of its size go first, so that neither is alive beside the new picture
         // and its decoded form. The toolkit sizes the backing store again at the next paint.
         shown_ = QImage();
-        if (!window()->isVisible())
-            if (QBackingStore* store = window()->backingStore()) store->resize(QSize(1, 1));
+        QBackingStore* store = window()->backingStore();
+        if (store && !window()->isVisible() && store->size().width() * store->size().height() > 1)
+            store->resize(QSize(1, 1));
         QFile file;
         if (!openPicture(file, path)) return false;
         QImage shown;
