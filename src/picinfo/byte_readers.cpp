@@ -82,9 +82,11 @@ std::string Read_Sub_Blocks(PicFile& file, int64_t& pos, std::size_t keep) {
     std::vector<unsigned char> bytes;
     for (int32_t n = Read_Byte(file, pos); n != 0; n = Read_Byte(file, pos)) {
         const std::size_t take = std::min(static_cast<std::size_t>(n), keep - bytes.size());
-        const std::size_t old = bytes.size();
-        bytes.resize(old + take);
-        file.read(pos, bytes.data() + old, take);
+        if (take > 0) {
+            const std::size_t old = bytes.size();
+            bytes.resize(old + take);
+            file.read(pos, bytes.data() + old, take);
+        }
         pos += n;
     }
     return BytesToText(bytes.data(), bytes.size());
