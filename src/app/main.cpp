@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
 
     zuna::qt::MascotWidget window;
     zuna::qt::X11WindowSystem windows(instanceLockPath());
-    zuna::qt::QtSystem sys(args, zuna::qt::RunningExecutable());
+    zuna::qt::QtSystem sys(args, argc > 1, zuna::qt::RunningExecutable());
     zuna::qt::QtPopupMenu menu(&window);
     zuna::qt::QtDialogs dialogs(&window);
     zuna::StdRandom random;

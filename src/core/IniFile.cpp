@@ -404,4 +404,9 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     return replaceFile(target, folder, updated, exists ? &st : nullptr);
 }
 
+bool IniFile::folderWritable(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && writable(folder, st);
+}
+
 }  // namespace zuna

@@ -29,6 +29,10 @@ public:
     // Stores key=value in the section; false when the write was refused.
     static bool write(const std::string& path, const std::string& section, const std::string& key,
                       const std::string& value);
+    // Whether a write may create or replace a settings file in this folder: the same test
+    // that write() makes of the folder (an existing folder, its owner write bit set, and
+    // writable for this process).
+    static bool folderWritable(const std::string& folder);
 };
 
 }  // namespace zuna

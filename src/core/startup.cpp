@@ -96,7 +96,7 @@ void Form_Load(Form1& f) {
     f.CAP_H = RoundTo16(Get_Sys_Met(f, "CAP"));
     f.BDR_W = RoundTo16(Get_Sys_Met(f, "BDR"));
 
-    if (!f.P.sys->argumentText().empty()) {
+    if (f.P.sys->hasArguments()) {
         CommandLineMode(f);
     } else {
         numberInstance(f);

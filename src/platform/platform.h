@@ -148,6 +148,8 @@ public:
     virtual ~System() = default;
     // The process's arguments joined by one blank; "" without arguments.
     virtual std::string argumentText() = 0;
+    // Whether the process was started with any argument at all, even an empty one.
+    virtual bool hasArguments() = 0;
     // The real path of the running executable.
     virtual std::string exePath() = 0;
     // The folder of the settings file: beside the executable when that folder is writable,

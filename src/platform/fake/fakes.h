@@ -165,6 +165,7 @@ struct StartedProcess {
 class FakeSystem final : public System {
 public:
     std::string argumentText() override { return args; }
+    bool hasArguments() override { return withArguments || !args.empty(); }
     std::string exePath() override { return exe; }
     std::string settingsFolder() override;
     uint32_t GetTickCount() override { return ticks; }
@@ -177,6 +178,7 @@ public:
     [[noreturn]] void endNow() override;
 
     std::string args;
+    bool withArguments = false;  // started with arguments even when `args` is "" (zuna "")
     std::string exe = "/opt/zuna/zuna";
     std::string settingsDir;  // "" : beside the executable
     uint32_t ticks = 12345;

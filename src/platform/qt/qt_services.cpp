@@ -29,6 +29,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/settings_place.h"
 #include "platform/qt/x11.h"
 
 namespace zuna::qt {
@@ -274,22 +275,13 @@ void X11WindowSystem::unlockInstances() {
     if (lockFd_ >= 0) ::flock(lockFd_, LOCK_UN);
 }
 
-QtSystem::QtSystem(std::string argumentText, std::string exePath)
-    : args_(std::move(argumentText)), exe_(std::move(exePath)) {}
+QtSystem::QtSystem(std::string argumentText, bool hasArguments, std::string exePath)
+    : args_(std::move(argumentText)), hasArgs_(hasArguments), exe_(std::move(exePath)) {}
 
 std::string QtSystem::settingsFolder() {
-    const std::size_t slash = exe_.rfind('/');
-    const std::string beside = slash == std::string::npos ? std::string(".") : exe_.substr(0, slash);
-    if (::access(beside.c_str(), W_OK) == 0) return beside;
     // An installed, read-only program keeps the settings in the user's configuration folder;
     // writing beside it would silently lose every setting.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base = xdg && *xdg == '/' ? xdg : std::string(home ? home : "") + "/.config";
-    const std::string folder = base + "/zuna";
-    ::mkdir(base.c_str(), 0700);
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
+    return ChooseSettingsFolder(exe_, UserConfigBase(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
 }
 
 uint32_t QtSystem::GetTickCount() {

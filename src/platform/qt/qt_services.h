@@ -75,8 +75,9 @@ private:
 
 class QtSystem final : public System {
 public:
-    QtSystem(std::string argumentText, std::string exePath);
+    QtSystem(std::string argumentText, bool hasArguments, std::string exePath);
     std::string argumentText() override { return args_; }
+    bool hasArguments() override { return hasArgs_; }
     std::string exePath() override { return exe_; }
     std::string settingsFolder() override;
     uint32_t GetTickCount() override;
@@ -90,6 +91,7 @@ public:
 
 private:
     std::string args_;
+    bool hasArgs_;
     std::string exe_;
 };
 
