@@ -29,10 +29,23 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+// Set once Form_Load has returned. A terminate request that comes before then ends the process
+// without the closing procedure: start-up never finished, so there is nothing to save.
+volatile std::sig_atomic_t startupDone = 0;
+volatile std::sig_atomic_t earlyTerminate = 0;
 
-void onTerminate(int) {
+void onTerminate(int signo) {
+    if (!startupDone) earlyTerminate = signo;
     const char c = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+// Ends the process as the request's own default action would, writing nothing.
+[[noreturn]] void endForTerminate(int signo) {
+    std::fflush(nullptr);
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+    ::_exit(128 + signo);
 }
 
 bool canReachDisplay() {
@@ -155,17 +168,25 @@ int main(int argc, char** argv) {
     // A session that ends, or a kill, closes the mascot like its own close command.
     if (::pipe(signalPipe) == 0) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, [&] { window.close(); });
+        QObject::connect(notifier, &QSocketNotifier::activated, [&] {
+            if (earlyTerminate) endForTerminate(earlyTerminate);
+            window.close();
+        });
         std::signal(SIGTERM, onTerminate);
         std::signal(SIGHUP, onTerminate);
         std::signal(SIGINT, onTerminate);
     }
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] { window.close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] {
+        if (!startupDone) sys.endNow();
+        window.close();
+    });
 
     zuna::Form_Load(f);
-    // A session that ended while start-up waited on the user (the picture dialog, a message)
-    // has closed the mascot already; QApplication::quit() did nothing then, as no event loop
-    // of the application ran yet.
+    startupDone = 1;
+    if (earlyTerminate) endForTerminate(earlyTerminate);
+    // A mascot closed while start-up waited on the user (a message box) has run its closing
+    // already; QApplication::quit() did nothing then, as no event loop of the application ran
+    // yet.
     if (closed) return 0;
     timer1.arm();
     timer2.arm();
