@@ -183,6 +183,63 @@ class InstalledPrefix(unittest.TestCase):
                     self.assertFalse(os.path.exists(os.path.join(home, ".config", "zuna")))
 
 
+    def test_a_read_only_program_folder_starts_the_users_file_from_the_defaults_beside_it(self):
+        # An administrator's zuna.ini beside the installed program, folder and file read-only.
+        # Root may write such a folder, but the settings writer refuses it (its owner made it
+        # read-only), so root's settings go to the configuration folder too.
+        x = XSession()
+        self.addCleanup(x.close)
+        os.chmod(x.tmp, 0o755)
+        beside = os.path.join(self.appdir, "zuna.ini")
+        defaults = "[ズナ1]\r\nmove=0\r\nleft=1500\r\ntop=2250\r\n[zuna]\r\nopen folder=/srv/pics/\r\n"
+        os.chmod(self.appdir, 0o755)
+        for leftover in (beside, beside + ".lock"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+        with open(beside, "w", encoding="utf-8", newline="") as f:
+            f.write(defaults)
+        os.chmod(beside, 0o444)
+        os.chmod(self.appdir, 0o555)
+        self.addCleanup(os.chmod, self.appdir, 0o755)
+        users = [None] + ([run_user()] if run_user() else [])
+        for user in users:
+            with self.subTest(user=user.pw_name if user else "me"):
+                home = tempfile.mkdtemp(prefix="home-", dir=x.tmp)
+                runtime = os.path.join(home, "runtime")
+                os.mkdir(runtime, 0o700)
+                env = dict(x.env, HOME=home, XDG_RUNTIME_DIR=runtime)
+                env.pop("XDG_CONFIG_HOME", None)
+                kw = {}
+                if user:
+                    os.chown(home, user.pw_uid, user.pw_gid)
+                    os.chown(runtime, user.pw_uid, user.pw_gid)
+                    kw = dict(user=user.pw_uid, group=user.pw_gid, extra_groups=[])
+                mine = os.path.join(home, ".config", "zuna", "zuna.ini")
+                # The first start copies the defaults; the second finds the user's own file,
+                # changed meanwhile, and keeps it.
+                for place in ((100, 150), (20, 150)):
+                    proc = subprocess.Popen([self.link], env=env, cwd=home, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, text=True, **kw)
+                    self.addCleanup(stop, proc)
+                    wid = wait_for(lambda: x.windows_named("ズナ1"), 15, "window ズナ1")[0]
+                    wait_for(lambda: x.wm_state(wid) == "Normal", 15, "window mapped")
+                    geo = wait_for(lambda: x.geometry(wid), 5, "geometry")
+                    self.assertEqual(geo[0:2], place)
+                    proc.send_signal(signal.SIGTERM)
+                    self.assertEqual(wait_exit(proc), 0)
+                    stop(proc)
+                    with open(mine, encoding="utf-8", newline="") as f:
+                        text = f.read()
+                    section = ini_section(text, "ズナ1")
+                    self.assertEqual((section["left"], section["top"]), (str(place[0] * 15), "2250"))
+                    # The mascot's own writes land in the copy, beside the administrator's lines.
+                    self.assertEqual(section["file"], os.path.join(self.appdir, "Tamo.gif"))
+                    self.assertEqual(ini_section(text, "zuna"), {"open folder": "/srv/pics/"})
+                    with open(mine, "w", encoding="utf-8", newline="") as f:
+                        f.write(text.replace("left=1500", "left=300"))
+                with open(beside, encoding="utf-8", newline="") as f:
+                    self.assertEqual(f.read(), defaults)
+
 class DebianPackage(unittest.TestCase):
     def test_cpack_builds_a_package_with_the_runtime_dependencies(self):
         out = tempfile.mkdtemp(prefix="zuna-deb-")
