@@ -308,9 +308,19 @@ void QtSystem::setCurrentDir(const std::string& dir) {
 }
 
 bool QtSystem::startDetached(const std::string& program, const std::vector<std::string>& args) {
+    int64_t pid = 0;
+    return startDetached(program, args, pid);
+}
+
+bool QtSystem::startDetached(const std::string& program, const std::vector<std::string>& args,
+                             int64_t& pid) {
     QStringList list;
     for (const std::string& a : args) list << QFile::decodeName(QByteArray::fromStdString(a));
-    return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)), list);
+    qint64 started = 0;
+    const bool ok = QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)),
+                                            list, QString(), &started);
+    pid = ok ? started : 0;
+    return ok;
 }
 
 bool QtSystem::shellOpen(const std::string& fileOrUrl) {

@@ -86,6 +86,8 @@ public:
     std::string currentDir() override;
     void setCurrentDir(const std::string& dir) override;
     bool startDetached(const std::string& program, const std::vector<std::string>& args) override;
+    bool startDetached(const std::string& program, const std::vector<std::string>& args,
+                       int64_t& pid) override;
     bool shellOpen(const std::string& fileOrUrl) override;
     [[noreturn]] void endNow() override;
 
