@@ -118,22 +118,16 @@ QIcon ProgramIcon(const std::string& exeFolder) {
     return icon;
 }
 
-// The file dialogs are made as objects rather than through Qt's static functions, which give
-// them no icon: they bear the icon of the window that asked (the mascot's, the settings
-// dialog's), which is the program's.
 std::string QtDialogs::getOpenFileName(OpenFileRequest& r) {
     QStringList filters;
     for (const auto& [description, patterns] : r.filters)
         filters << q(description) + QStringLiteral(" (") + q(patterns) + QStringLiteral(")");
     const int index = std::max(1, std::min(r.filterIndex, static_cast<int>(filters.size()))) - 1;
-    QFileDialog dialog(owner_, q(r.title), q(r.folder), filters.join(QStringLiteral(";;")));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (owner_) dialog.setWindowIcon(owner_->windowIcon());
-    if (index < filters.size()) dialog.selectNameFilter(filters.value(index));
-    if (dialog.exec() != QDialog::Accepted) return std::string();
-    const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    QString selected = filters.value(index);
+    const QString path = QFileDialog::getOpenFileName(owner_, q(r.title), q(r.folder),
+                                                      filters.join(QStringLiteral(";;")), &selected);
+    const int chosen = static_cast<int>(filters.indexOf(selected));
     if (chosen >= 0) r.filterIndex = chosen + 1;
-    const QString path = dialog.selectedFiles().value(0);
     return path.isEmpty() ? std::string() : std::string(QFile::encodeName(path).constData());
 }
 
@@ -142,13 +136,8 @@ std::string QtDialogs::getExistingDirectory(WinId owner, const std::string& titl
     // The owner is the window that asked (the settings dialog, which stays on top), so the
     // chooser opens above it.
     QWidget* parent = owner ? QWidget::find(static_cast<WId>(owner)) : nullptr;
-    if (!parent) parent = owner_;
-    QFileDialog dialog(parent, q(title), q(folder));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (parent) dialog.setWindowIcon(parent->windowIcon());
-    if (dialog.exec() != QDialog::Accepted) return std::string();
-    const QString dir = dialog.selectedFiles().value(0);
+    const QString dir = QFileDialog::getExistingDirectory(parent ? parent : owner_, q(title), q(folder),
+                                                          QFileDialog::ShowDirsOnly);
     return dir.isEmpty() ? std::string() : std::string(QFile::encodeName(dir).constData());
 }
 
