@@ -373,7 +373,8 @@ void Form2::setBoxText(int i, const QString& text) {
                          e->cursorPosition() == typed.size();
     e->setText(text);
     if (extends && e->text() == text)
-        e->setSelection(static_cast<int>(text.size()), static_cast<int>(typed.size() - text.size()));
+        e->setSelection(static_cast<int>(text.size()),
+                        static_cast<int>(typed.size() - text.size()));
 }
 
 void Form2::reject() {

@@ -305,7 +305,8 @@ TEST_F(Form2WidgetTest, FramesAndRowsShowWhole) {
     for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
         QGroupBox* frame = find<QGroupBox>(name);
         const QFontMetrics fm(frame->font());
-        EXPECT_LT(fm.height() / 2 + fm.horizontalAdvance(frame->title()) + 4, frame->width()) << name;
+        EXPECT_LT(fm.height() / 2 + fm.horizontalAdvance(frame->title()) + 4, frame->width())
+            << name;
         for (QWidget* w : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             EXPECT_GT(w->y(), fm.height() / 2) << name << " " << w->objectName().toStdString();
     }

@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     // The program's icon, shipped beside the editor, on every window of the editor.
     QIcon icon;
     for (const char* size : {"16", "32", "48", "64"}) {
-        const QString file = QCoreApplication::applicationDirPath() + "/icons/zuna-" + size + ".png";
+        const QString file =
+            QCoreApplication::applicationDirPath() + "/icons/zuna-" + size + ".png";
         if (QFile::exists(file)) icon.addFile(file);
     }
     QApplication::setWindowIcon(icon);
