@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QString>
 
 #include "edit_area_link.h"
@@ -19,6 +20,14 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("zuna-memo"));
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // The program's icon, shipped beside the editor, on every window of the editor.
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "64"}) {
+        const QString file =
+            QCoreApplication::applicationDirPath() + "/icons/zuna-" + size + ".png";
+        if (QFile::exists(file)) icon.addFile(file);
+    }
+    QApplication::setWindowIcon(icon);
 
     zuna::memo::MemoWindow window(path);
     new zuna::memo::EditAreaLink(window.edit());

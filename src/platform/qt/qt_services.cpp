@@ -110,6 +110,15 @@ void QtDialogs::MsgBox(const std::string& text, const std::string& title) {
     box.exec();
 }
 
+QIcon ProgramIcon(const std::string& exeFolder) {
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "64"}) {
+        const QString file = QString::fromStdString(exeFolder + "icons/zuna-" + size + ".png");
+        if (QFile::exists(file)) icon.addFile(file);
+    }
+    return icon;
+}
+
 std::string QtDialogs::getOpenFileName(OpenFileRequest& r) {
     QStringList filters;
     for (const auto& [description, patterns] : r.filters)

@@ -1,6 +1,7 @@
 #pragma once
 // Timers, the popup menu, dialogs, other windows and the process, on Qt and X11.
 
+#include <QIcon>
 #include <QTimer>
 
 #include <functional>
@@ -41,6 +42,10 @@ public:
 private:
     QWidget* owner_;
 };
+
+// The program's icon from the pictures shipped in "icons/" of the executable's folder (given
+// with its trailing "/"); empty when they are missing.
+QIcon ProgramIcon(const std::string& exeFolder);
 
 class QtDialogs final : public Dialogs {
 public:
