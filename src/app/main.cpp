@@ -16,6 +16,7 @@
 #include "behaviour/appearance.h"
 #include "behaviour/motion.h"
 #include "behaviour/mouse.h"
+#include "core/file_lock.h"
 #include "core/form1.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -36,6 +37,8 @@ volatile std::sig_atomic_t earlyTerminate = 0;
 
 void onTerminate(int signo) {
     if (!startupDone) earlyTerminate = signo;
+    // A settings write waiting for a lock gives up, so that the close below can run.
+    zuna::NoteTerminateRequest();
     const char c = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
@@ -57,13 +60,29 @@ bool canReachDisplay() {
     return ok;
 }
 
+// One numbering lock per X server, however DISPLAY spells it (":65", ":65.0", "unix:65"),
+// in a folder of the user's own. "" when there is no such folder: the numbering then holds
+// the X server alone.
 std::string instanceLockPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir = runtime && *runtime ? runtime : "/tmp";
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    for (char& ch : display)
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = zuna::PrivateLockFolder(runtime ? runtime : "", tmp ? tmp : "");
+    if (dir.empty()) return std::string();
+    char* host = nullptr;
+    int number = 0;
+    int screen = 0;
+    std::string server;
+    if (xcb_parse_display(nullptr, &host, &number, &screen)) {
+        const std::string h = host ? host : "";
+        // The local socket, whether named or not; the screen does not change the server.
+        server = (h == "unix" ? std::string() : h) + ":" + std::to_string(number);
+    } else {
+        server = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    }
+    std::free(host);
+    for (char& ch : server)
         if (ch == '/' || ch == ':') ch = '_';
-    return dir + "/zuna-instances-" + std::to_string(::getuid()) + "-" + display + ".lock";
+    return dir + "/zuna-instances-" + std::to_string(::geteuid()) + "-" + server + ".lock";
 }
 
 const char kUsage[] =

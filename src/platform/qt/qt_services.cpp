@@ -16,7 +16,6 @@
 #include <QUrl>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +36,9 @@ namespace zuna::qt {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// How long a start waits for the numbering lock before it goes on under the grab alone.
+constexpr int kInstanceLockPatienceMs = 2000;
 
 // The emulated window frame of the classic Windows look, the same on every machine.
 constexpr int kCaptionHeight = 18;
@@ -142,9 +144,7 @@ std::string QtDialogs::getExistingDirectory(WinId owner, const std::string& titl
     return dir.isEmpty() ? std::string() : std::string(QFile::encodeName(dir).constData());
 }
 
-X11WindowSystem::~X11WindowSystem() {
-    if (lockFd_ >= 0) ::close(lockFd_);
-}
+X11WindowSystem::~X11WindowSystem() { unlockInstances(); }
 
 std::vector<WinId> X11WindowSystem::EnumWindows() {
     std::vector<WinId> out;
@@ -276,12 +276,28 @@ ScreenInfo X11WindowSystem::screen() {
 }
 
 void X11WindowSystem::lockInstances() {
-    if (lockFd_ < 0) lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX);
+    // The lock orders the mascots among themselves, for a bounded time only: a lock someone
+    // holds for ever must not keep every mascot from starting. The grab orders them against
+    // everyone else, the window manager included: while a mascot hides or shows, its window
+    // moves between its frame and the root, and a walk of the tree in several requests could
+    // miss it. Held for the few milliseconds of the walk and the caption change; nothing in
+    // between waits on another client, which could not answer while the server is held.
+    if (!lockPath_.empty()) lock_.emplace(lockPath_, kInstanceLockPatienceMs, std::string(), 0600);
+    if (xcb_connection_t* c = xConnection()) {
+        xcb_grab_server(c);
+        grabbed_ = true;
+    }
 }
 
 void X11WindowSystem::unlockInstances() {
-    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_UN);
+    if (grabbed_) {
+        if (xcb_connection_t* c = xConnection()) {
+            xcb_ungrab_server(c);
+            xcb_flush(c);
+        }
+        grabbed_ = false;
+    }
+    lock_.reset();
 }
 
 QtSystem::QtSystem(std::string argumentText, bool hasArguments, std::string exePath)

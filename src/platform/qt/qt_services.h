@@ -5,9 +5,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/file_lock.h"
 #include "platform/platform.h"
 
 class QWidget;
@@ -61,7 +63,8 @@ private:
 
 class X11WindowSystem final : public WindowSystem {
 public:
-    // lockPath: the file whose advisory lock serialises the instance numbering.
+    // lockPath: the file whose advisory lock serialises the instance numbering ("" for none;
+    // the numbering then holds the X server alone).
     explicit X11WindowSystem(std::string lockPath) : lockPath_(std::move(lockPath)) {}
     ~X11WindowSystem() override;
     std::vector<WinId> EnumWindows() override;
@@ -75,7 +78,8 @@ public:
 
 private:
     std::string lockPath_;
-    int lockFd_ = -1;
+    std::optional<FileLock> lock_;
+    bool grabbed_ = false;
 };
 
 class QtSystem final : public System {
