@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/shape.h>
 
 #include <cmath>
 #include <cstdio>
@@ -141,7 +142,11 @@ private:
     std::vector<uint32_t> colours_;
 };
 
-MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+// The mascot never takes the keyboard: it has no use for keys, and a window manager may focus
+// a window that comes back from the minimised state (openbox does, whatever the user time
+// says). Its popup menu takes the keyboard by its own grab while it is open.
+MascotWidget::MascotWidget()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(64, 64, 64));
     setPalette(pal);
@@ -150,7 +155,11 @@ MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     pic_->events = &events_;
     caption_ = "ズナ";
     setWindowTitle(QString::fromStdString(caption_));
+    // A mascot that shows itself (a blink, a timed appearance, a new picture) must leave the
+    // keyboard with the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     winId();  // the X window exists from now on, so its caption is visible to other mascots
+    place_ = pos();
 }
 
 MascotWidget::~MascotWidget() = default;
@@ -176,8 +185,8 @@ void MascotWidget::setCaption(const std::string& text) {
 
 std::string MascotWidget::caption() const { return caption_; }
 
-float MascotWidget::left() const { return static_cast<float>(geometry().x() * tppx()); }
-float MascotWidget::top() const { return static_cast<float>(geometry().y() * tppy()); }
+float MascotWidget::left() const { return static_cast<float>(place_.x() * tppx()); }
+float MascotWidget::top() const { return static_cast<float>(place_.y() * tppy()); }
 float MascotWidget::width() const { return static_cast<float>(QWidget::width() * tppx()); }
 float MascotWidget::height() const { return static_cast<float>(QWidget::height() * tppy()); }
 
@@ -192,24 +201,43 @@ void MascotWidget::move(float l, float t) {
         if (px > 32767.0) return 32767;
         return static_cast<int>(px);
     };
-    QWidget::move(pixels(l, tppx()), pixels(t, tppy()));
+    place_ = QPoint(pixels(l, tppx()), pixels(t, tppy()));
+    QWidget::move(place_);
+}
+
+void MascotWidget::keepPlace() {
+    if (geometry().topLeft() != place_) QWidget::move(place_);
+}
+
+void MascotWidget::afterShow() {
+    keepPlace();
+    // Qt may have made a new X window in the show, which knows nothing of an empty shape
+    // (Qt gives its own mask to a new window, but an empty one is none). The shape request
+    // follows the map request, before the window manager has mapped the window.
+    if (emptyShape_) applyEmptyShape();
 }
 
 void MascotWidget::resize(float w, float h) {
     const int pw = std::max(1, static_cast<int>(std::nearbyint(w / tppx())));
     const int ph = std::max(1, static_cast<int>(std::nearbyint(h / tppy())));
     setFixedSize(pw, ph);
+    keepPlace();
 }
 
-void MascotWidget::setVisible(bool on) { QWidget::setVisible(on); }
+void MascotWidget::setVisible(bool on) {
+    if (on) keepPlace();
+    QWidget::setVisible(on);
+    if (on) afterShow();
+}
 
 bool MascotWidget::isVisible() const { return QWidget::isVisible(); }
 
 void MascotWidget::minimize() { showMinimized(); }
 
 void MascotWidget::showNormal() {
-    QWidget::showNormal();
-    activateWindow();
+    keepPlace();
+    QWidget::showNormal();  // not activated: the keyboard stays where the user works
+    afterShow();
 }
 
 bool MascotWidget::isMinimized() const {
@@ -242,7 +270,27 @@ void MascotWidget::setRegion(const POINT* points, int count) {
     QPolygon poly;
     poly.reserve(count);
     for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
-    setMask(QRegion(poly, Qt::WindingFill));
+    const QRegion region(poly, Qt::WindingFill);
+    emptyShape_ = region.isEmpty();
+    if (!emptyShape_) {
+        setMask(region);
+        return;
+    }
+    // An outline without area shows nothing and lets every click through. Qt reads an empty
+    // mask as "no mask" (the whole window), so the empty shape goes to the X server directly.
+    clearMask();
+    applyEmptyShape();
+}
+
+void MascotWidget::applyEmptyShape() {
+    xcb_connection_t* c = xConnection();
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
+    if (!c || !w) return;
+    // No rectangles: the bounding shape is empty, and the input shape, which the server cuts
+    // to the bounding one, with it.
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w,
+                         0, 0, 0, nullptr);
+    xcb_flush(c);
 }
 
 void MascotWidget::closeWindow() { close(); }

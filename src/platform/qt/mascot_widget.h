@@ -57,10 +57,21 @@ protected:
 private:
     int tppx() const;
     int tppy() const;
+    // Puts the window where the program last placed it.
+    void keepPlace();
+    // After every show: the place, and an empty shape on what may be a new X window.
+    void afterShow();
+    void applyEmptyShape();
 
     PicWidget* pic_;
     PicEvents events_;
     std::string caption_;
+    // Where the window stands, in pixels: the program's own record. The toolkit's geometry
+    // cannot be trusted across a hide, resize and show (it may come back as 0, 0).
+    QPoint place_;
+    // The outline has no area: the window's shape is empty (the toolkit's mask cannot say so,
+    // an empty mask means none).
+    bool emptyShape_ = false;
     bool closing_ = false;
 };
 
