@@ -241,12 +241,18 @@ def lines_kept(before, after, section="ズナ1", own=("left", "top", "file")):
 
 
 class Settings(SessionTest):
-    def start_with(self, text, minimised=False):
+    def start_with(self, text, minimised=False, blinking=False):
         self.app.write_ini(text)
         run = Run(self)
         if minimised:
             wid = self.wait_window("ズナ1")
             wait_for(lambda: self.x.wm_state(wid) == "Iconic", 5, "minimised")
+        elif blinking:
+            # A blinking mascot may hide again before a poll sees it mapped (a huge half-period
+            # hides it for good after its first tick): its shaped window is what start-up made.
+            wid = self.wait_window("ズナ1")
+            wait_for(lambda: (self.x.geometry(wid) or (0,) * 5)[4], 5, "shaped")
+            self.assertEqual(run.messages.drain(0.05), [])
         else:
             wid = run.shown("ズナ1")
         return run, wid
@@ -274,7 +280,8 @@ class Settings(SessionTest):
             with self.subTest(settings=body[:60]):
                 text = "; mine\n[ズナ1]\n" + ("" if body.startswith("move") else "move=0\n") + body + \
                        "[ズナ2]\nleft=9\n"
-                run, wid = self.start_with(text, minimised=expect == "minimised")
+                run, wid = self.start_with(text, minimised=expect == "minimised",
+                                           blinking=body.startswith("move=5"))
                 if expect != "minimised":
                     time.sleep(0.3)  # a few motion ticks with the hostile parameters
                     geo = self.x.geometry(wid)
