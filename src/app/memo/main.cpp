@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "edit_area_link.h"
+#include "platform/qt/translations.h"
 #include "memo_edit.h"
 #include "memo_window.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("zuna-memo"));
+    zuna::qt::installToolkitTranslations(app);
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 
     zuna::memo::MemoWindow window(path);
