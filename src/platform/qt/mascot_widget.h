@@ -62,6 +62,7 @@ private:
     PicEvents events_;
     std::string caption_;
     bool closing_ = false;
+    mutable bool lastMinimized_ = false;  // for the debug log only
 };
 
 }  // namespace zuna::qt
