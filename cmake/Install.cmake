@@ -26,6 +26,10 @@ file(CREATE_LINK ../${ZUNA_INSTALL_APPDIR}/zuna ${ZUNA_PACKAGING_OUT}/zuna SYMBO
 install(FILES ${ZUNA_PACKAGING_OUT}/zuna DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${ZUNA_PACKAGING_DIR}/zuna.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# An entry for the user's own ~/.config/autostart: nothing starts at login unless a user copies
+# it there, so the package never puts a mascot on every user's desktop.
+install(FILES ${ZUNA_PACKAGING_DIR}/zuna-autostart.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zuna/autostart RENAME zuna.desktop)
 foreach(size 16 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/data/icons/zuna-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
