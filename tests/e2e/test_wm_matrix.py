@@ -1,9 +1,9 @@
 """One mascot's whole life under one window manager (ZUNA_TEST_WM, or the name given as the first
 argument; openbox by default): its exact shape and its place from the settings, keep-above,
-minimised from its menu and brought back by the window manager, the popup menu, the settings
-dialog opened and committed, a drag, its own close and the place it saved. Everything is read
-from the X server and the settings file, never from pixels, so that a compositor that leaves
-the root window black changes nothing."""
+minimised from its menu, found there by a second mascot's numbering, brought back by the window
+manager, the popup menu, the settings dialog opened and committed, a drag, its own close and the
+place it saved. Everything is read from the X server and the settings file, never from pixels,
+so that a compositor that leaves the root window black changes nothing."""
 
 import os
 import sys
@@ -44,6 +44,28 @@ class WindowManagerFlow(SessionTest):
         inside = {(x, y) for x, y in pixels_of(geo[5]) if 0 <= x < geo[2] and 0 <= y < geo[3]}
         return geo, inside
 
+    def activate(self, wid):
+        """Makes the mascot the active window and waits until the window manager says so. A
+        focus change that reaches the mascot only after its popup menu has opened closes the
+        menu again (Qt closes popups when the active window changes): seen under fluxbox on a
+        busy machine when the figure was clicked at the moment the manager focused it."""
+        xdo(self.x, "windowactivate", wid)
+        wait_for(lambda: self.x.run(["xdotool", "getactivewindow"]).strip() == str(wid), WAIT,
+                 f"{self.x.wm_name}: mascot active")
+
+    def wait_at(self, wid, place, what):
+        seen = []
+
+        def there():
+            geo = self.x.geometry(wid)
+            seen[:] = [geo[0:2] if geo else None]
+            return seen[0] == place
+
+        try:
+            wait_for(there, WAIT, what)
+        except AssertionError as e:
+            raise AssertionError(f"{e} {place}, still at {seen[0]}") from None
+
     def choose(self, wid, caption):
         """Opens the popup menu with a right click on the figure and picks an item by keyboard
         (the menu holds the keyboard while it is open, under every manager)."""
@@ -68,22 +90,27 @@ class WindowManagerFlow(SessionTest):
         # The exact traced shape, where the settings put it, kept above.
         outcome, expected, size = trace(self.x, os.path.join(self.app.dir, "Tamo.gif"))
         self.assertEqual(outcome, "Polygon")
-        wait_for(lambda: self.x.geometry(wid)[0:2] == HOME, WAIT,
-                 f"{wm}: mascot at {HOME}")
+        self.wait_at(wid, HOME, f"{wm}: mascot at")
         geo, shown = self.shape(wid)
         self.assertTrue(geo[4], f"{wm}: the window has no shape")
         self.assertEqual(shown, expected, f"{wm}: shape differs from the traced outline")
         wait_for(lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(self.x, wid), WAIT,
                  f"{wm}: mascot kept above")
+        self.activate(wid)
 
         # Minimised from its own menu; the window manager brings it back (as a task bar does)
         # with shape and place unchanged.
         self.choose(wid, "最小化")
         wait_for(lambda: self.x.wm_state(wid) == "Iconic", WAIT, f"{wm}: mascot iconic")
-        xdo(self.x, "windowactivate", wid)
+        # Another mascot's numbering finds the first inside the manager's frame, iconic.
+        second = self.app.start()
+        other = self.wait_window("ズナ2", WAIT)
+        self.wait_mapped(other, WAIT)
+        self.assertEqual(self.x.windows_named("ズナ1"), [wid])
+        self.assertEqual(self.close_mascot(second), 0)
+        self.activate(wid)
         wait_for(lambda: self.x.wm_state(wid) == "Normal", WAIT, f"{wm}: mascot restored")
-        wait_for(lambda: self.x.geometry(wid)[0:2] == HOME, WAIT,
-                 f"{wm}: restored mascot at {HOME}")
+        self.wait_at(wid, HOME, f"{wm}: restored mascot at")
         self.assertEqual(self.shape(wid)[1], expected, f"{wm}: shape lost on restore")
 
         # The settings dialog from the menu, committed with OK: keep-above off.
@@ -98,12 +125,12 @@ class WindowManagerFlow(SessionTest):
                  f"{wm}: mascot no longer kept above")
 
         # A drag moves it by the cursor's travel; a double click closes it there.
+        self.activate(wid)
         geo, pixels = self.shape(wid)
         px, py = inner_pixel(pixels, 6)
         drag(self.x, (geo[0] + px, geo[1] + py), TRAVEL)
         moved = (HOME[0] + TRAVEL[0], HOME[1] + TRAVEL[1])
-        wait_for(lambda: self.x.geometry(wid)[0:2] == moved, WAIT,
-                 f"{wm}: dragged mascot at {moved}")
+        self.wait_at(wid, moved, f"{wm}: dragged mascot at")
         self.move_to(moved[0] + px, moved[1] + py)
         xdo(self.x, "click", "--repeat", 2, "--delay", 80, 1)
         self.assertEqual(wait_exit(proc, WAIT), 0)
