@@ -23,6 +23,7 @@
 #include "platform/qt/editor/editor_windows_x11.h"
 #include "platform/qt/mascot_widget.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/translations.h"
 #include "platform/random.h"
 #include "settings_dialog/form2_examples_widget.h"
 #include "settings_dialog/form2_host.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     char* qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
     QApplication::setApplicationName(QStringLiteral("zuna"));
+    zuna::qt::installToolkitTranslations(app);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "edit_area_link.h"
+#include "platform/qt/translations.h"
 #include "memo_edit.h"
 #include "memo_window.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("zuna-memo"));
+    zuna::qt::installToolkitTranslations(app);
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // The program's icon, shipped beside the editor, on every window of the editor.
     QIcon icon;

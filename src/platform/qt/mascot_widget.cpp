@@ -181,6 +181,7 @@ void MascotWidget::setCaption(const std::string& text) {
     caption_ = text;
     setWindowTitle(QString::fromStdString(text));
     sync();  // the other mascots' search must see the new caption at once
+    qCDebug(lcX11, "caption \"%s\" on 0x%llx", text.c_str(), static_cast<unsigned long long>(handle()));
 }
 
 std::string MascotWidget::caption() const { return caption_; }
@@ -248,11 +249,16 @@ bool MascotWidget::isMinimized() const {
     const xcb_window_t w = static_cast<xcb_window_t>(handle());
     if (!w || !xConnection()) return QWidget::isMinimized();
     const std::vector<uint32_t> state = propertyLongs(w, atom("WM_STATE"), atom("WM_STATE"));
-    if (!state.empty() && state[0] == 3) return true;  // IconicState
+    bool minimized = !state.empty() && state[0] == 3;  // IconicState
     const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
     for (uint32_t a : propertyLongs(w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM))
-        if (a == hidden) return true;
-    return false;
+        if (a == hidden) minimized = true;
+    // Asked at every motion tick: told only when the answer changes.
+    if (minimized != lastMinimized_ && lcX11().isDebugEnabled())
+        qCDebug(lcX11, "0x%x %s (WM_STATE %d)", w, minimized ? "minimised" : "not minimised",
+                state.empty() ? -1 : static_cast<int>(state[0]));
+    lastMinimized_ = minimized;
+    return minimized;
 }
 
 void MascotWidget::setTopmost(bool on) {
@@ -264,6 +270,7 @@ void MascotWidget::setTopmost(bool on) {
     overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint
                            : windowFlags() & ~Qt::WindowStaysOnTopHint);
     if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
+    qCDebug(lcX11, "keep-above %s on 0x%llx", on ? "on" : "off", static_cast<unsigned long long>(handle()));
 }
 
 void MascotWidget::setRegion(const POINT* points, int count) {
@@ -271,6 +278,7 @@ void MascotWidget::setRegion(const POINT* points, int count) {
     poly.reserve(count);
     for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
     const QRegion region(poly, Qt::WindingFill);
+    qCDebug(lcX11, "shape of %d vertices on 0x%llx", count, static_cast<unsigned long long>(handle()));
     emptyShape_ = region.isEmpty();
     if (!emptyShape_) {
         setMask(region);

@@ -73,6 +73,7 @@ private:
     // an empty mask means none).
     bool emptyShape_ = false;
     bool closing_ = false;
+    mutable bool lastMinimized_ = false;  // for the debug log only
 };
 
 }  // namespace zuna::qt

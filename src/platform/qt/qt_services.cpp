@@ -207,20 +207,32 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
     candidates.reserve(top.size());
     for (std::size_t i = 0; i < top.size(); ++i) {
         Reply a(xcb_get_window_attributes_reply(c, attrCookies[i], nullptr), &std::free);
-        if (!a) continue;  // gone meanwhile
+        if (!a) {
+            qCDebug(lcX11, "root child 0x%x: gone", top[i]);
+            continue;
+        }
         xcb_window_t client = top[i];
         if (!managed[i]) {
-            if (xcb_window_t f = findClient(top[i], 0))
+            if (xcb_window_t f = findClient(top[i], 0)) {
                 client = f;
-            else if (static_cast<xcb_get_window_attributes_reply_t*>(a.get())->override_redirect)
+            } else if (static_cast<xcb_get_window_attributes_reply_t*>(a.get())->override_redirect) {
+                qCDebug(lcX11, "root child 0x%x: override-redirect, no client inside: skipped", top[i]);
                 continue;
+            }
         }
+        if (client != top[i]) qCDebug(lcX11, "root child 0x%x: frame of client 0x%x", top[i], client);
         candidates.push_back(client);
     }
     // Qt's own helper windows carry no WM_CLASS.
     const std::vector<bool> classed = present(candidates, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    for (std::size_t i = 0; i < candidates.size(); ++i)
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (classed[i]) out.push_back(candidates[i]);
+        if (lcX11().isDebugEnabled())
+            qCDebug(lcX11, "window 0x%x %s: \"%s\" class \"%s\"", candidates[i],
+                    classed[i] ? "listed" : "without WM_CLASS, skipped",
+                    GetWindowText(candidates[i]).c_str(), GetClassName(candidates[i]).c_str());
+    }
+    qCDebug(lcX11, "window list: %zu windows of %zu root children", out.size(), top.size());
     return out;
 }
 
@@ -287,6 +299,8 @@ void X11WindowSystem::lockInstances() {
         xcb_grab_server(c);
         grabbed_ = true;
     }
+    qCDebug(lcX11, "instance lock %s %s, server %s", lockPath_.c_str(),
+            lock_ && lock_->held() ? "held" : "not available", grabbed_ ? "grabbed" : "not grabbed");
 }
 
 void X11WindowSystem::unlockInstances() {
