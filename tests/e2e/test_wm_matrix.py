@@ -45,13 +45,13 @@ class WindowManagerFlow(SessionTest):
         return geo, inside
 
     def activate(self, wid):
-        """Makes the mascot the active window and waits until the window manager says so. A
-        focus change that reaches the mascot only after its popup menu has opened closes the
-        menu again (Qt closes popups when the active window changes): seen under fluxbox on a
-        busy machine when the figure was clicked at the moment the manager focused it."""
+        """Asks the window manager to activate the mascot, as a task bar does, and waits until
+        it is shown. The mascot takes no keyboard focus, so the window manager leaves the
+        active window where it was."""
         xdo(self.x, "windowactivate", wid)
-        wait_for(lambda: self.x.run(["xdotool", "getactivewindow"]).strip() == str(wid), WAIT,
-                 f"{self.x.wm_name}: mascot active")
+        wait_for(lambda: self.x.wm_state(wid) == "Normal", WAIT, f"{self.x.wm_name}: mascot shown")
+        self.assertNotEqual(self.x.run(["xdotool", "getactivewindow"]).strip(), str(wid),
+                            f"{self.x.wm_name}: the mascot took the keyboard")
 
     def wait_at(self, wid, place, what):
         seen = []
