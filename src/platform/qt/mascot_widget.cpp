@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/qt/x11.h"
 
@@ -151,6 +153,12 @@ MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     caption_ = "ズナ";
     setWindowTitle(QString::fromStdString(caption_));
     winId();  // the X window exists from now on, so its caption is visible to other mascots
+    if (xConnection()) {
+        wmState_ = atom("WM_STATE");
+        netWmState_ = atom("_NET_WM_STATE");
+        netWmStateHidden_ = atom("_NET_WM_STATE_HIDDEN");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
 }
 
 MascotWidget::~MascotWidget() = default;
@@ -176,8 +184,12 @@ void MascotWidget::setCaption(const std::string& text) {
 
 std::string MascotWidget::caption() const { return caption_; }
 
-float MascotWidget::left() const { return static_cast<float>(geometry().x() * tppx()); }
-float MascotWidget::top() const { return static_cast<float>(geometry().y() * tppy()); }
+float MascotWidget::left() const {
+    return static_cast<float>((placePending_ ? placeAsked_.x() : geometry().x()) * tppx());
+}
+float MascotWidget::top() const {
+    return static_cast<float>((placePending_ ? placeAsked_.y() : geometry().y()) * tppy());
+}
 float MascotWidget::width() const { return static_cast<float>(QWidget::width() * tppx()); }
 float MascotWidget::height() const { return static_cast<float>(QWidget::height() * tppy()); }
 
@@ -192,42 +204,114 @@ void MascotWidget::move(float l, float t) {
         if (px > 32767.0) return 32767;
         return static_cast<int>(px);
     };
-    QWidget::move(pixels(l, tppx()), pixels(t, tppy()));
+    const QPoint to(pixels(l, tppx()), pixels(t, tppy()));
+    // A shown window is moved by one configure request of its position, the way a plain X
+    // client moves: Qt's own move also rewrites the size hints (which the window manager then
+    // reads back) and asks the server for the frame's place. Qt learns the new place from the
+    // window manager's answer, as it does for any move the window manager makes.
+    xcb_connection_t* c = xConnection();
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
+    if (!c || !w || !QWidget::isVisible() || !testAttribute(Qt::WA_WState_Created)) {
+        settlePlace();
+        QWidget::move(to);
+        return;
+    }
+    const QPoint at = placePending_ ? placeAsked_ : geometry().topLeft();
+    if (to == at) return;
+    const uint32_t values[2] = {static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y())};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+    placeAsked_ = to;
+    placePending_ = to != geometry().topLeft();
+}
+
+void MascotWidget::settlePlace() {
+    // Qt's record must hold the place before Qt itself configures the window (a resize sends
+    // its idea of the position along with the size).
+    if (!placePending_) return;
+    placePending_ = false;
+    QWidget::move(placeAsked_);
+}
+
+void MascotWidget::moveEvent(QMoveEvent* e) {
+    if (placePending_ && e->pos() == placeAsked_) placePending_ = false;
+    QWidget::moveEvent(e);
 }
 
 void MascotWidget::resize(float w, float h) {
     const int pw = std::max(1, static_cast<int>(std::nearbyint(w / tppx())));
     const int ph = std::max(1, static_cast<int>(std::nearbyint(h / tppy())));
+    settlePlace();
     setFixedSize(pw, ph);
 }
 
-void MascotWidget::setVisible(bool on) { QWidget::setVisible(on); }
+void MascotWidget::setVisible(bool on) {
+    settlePlace();
+    QWidget::setVisible(on);
+}
 
 bool MascotWidget::isVisible() const { return QWidget::isVisible(); }
 
-void MascotWidget::minimize() { showMinimized(); }
+void MascotWidget::minimize() {
+    settlePlace();
+    showMinimized();
+}
 
 void MascotWidget::showNormal() {
+    settlePlace();
     QWidget::showNormal();
     activateWindow();
 }
 
 bool MascotWidget::isMinimized() const {
-    // Qt reports what was asked, even when no window manager acted on it: read the state
-    // the window manager set.
-    // The window handle's id: Qt makes a new X window on the show after a keep-above change,
-    // and internalWinId() goes on answering the old one.
+    // Qt reports what was asked, even when no window manager acted on it: the state is the
+    // one the window manager set. The window handle's id: Qt makes a new X window on the show
+    // after a keep-above change, and internalWinId() goes on answering the old one; a new id
+    // is read once, and from then on followed by its property changes.
     const xcb_window_t w = static_cast<xcb_window_t>(handle());
     if (!w || !xConnection()) return QWidget::isMinimized();
-    const std::vector<uint32_t> state = propertyLongs(w, atom("WM_STATE"), atom("WM_STATE"));
-    if (!state.empty() && state[0] == 3) return true;  // IconicState
-    const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
-    for (uint32_t a : propertyLongs(w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM))
-        if (a == hidden) return true;
+    if (w != minimizedOf_) readMinimized(w);
+    return minimized_;
+}
+
+void MascotWidget::readMinimized(uint32_t window) const {
+    xcb_connection_t* c = xConnection();
+    // Both requests go out before either answer is awaited: one round trip.
+    const xcb_get_property_cookie_t state = xcb_get_property(c, 0, window, wmState_, wmState_, 0, 1);
+    const xcb_get_property_cookie_t net = xcb_get_property(c, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64);
+    bool iconic = false;
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, state, nullptr)) {
+        if (r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            iconic = *static_cast<const uint32_t*>(xcb_get_property_value(r)) == 3;  // IconicState
+        std::free(r);
+    }
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, net, nullptr)) {
+        if (r->format == 32) {
+            const auto* atoms = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            const int n = xcb_get_property_value_length(r) / 4;
+            for (int i = 0; i < n; ++i)
+                if (atoms[i] == netWmStateHidden_) iconic = true;
+        }
+        std::free(r);
+    }
+    minimized_ = iconic;
+    minimizedOf_ = window;
+}
+
+bool MascotWidget::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+    if (p->atom != wmState_ && p->atom != netWmState_) return false;
+    // The window the state was read for, or a new X window of this widget.
+    if (p->window == minimizedOf_ || p->window == static_cast<xcb_window_t>(handle()))
+        readMinimized(p->window);
     return false;
 }
 
 void MascotWidget::setTopmost(bool on) {
+    settlePlace();
     if (!QWidget::isVisible()) show();
     // setWindowFlags would hide and recreate the window; the window handle's flag only
     // sends the _NET_WM_STATE message. Qt still makes a new X window at the next show after

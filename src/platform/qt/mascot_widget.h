@@ -2,6 +2,7 @@
 // The mascot window Form1 on Qt: a frameless top-level window that emulates a Windows-style
 // outer window, with the picture child Pic at (BDR_W, BDR_W + CAP_H) inside it.
 
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QWidget>
 
@@ -21,7 +22,7 @@ struct PicEvents {
     std::function<void()> closing;  // the closing procedure, before the window goes
 };
 
-class MascotWidget final : public QWidget, public MascotWindow {
+class MascotWidget final : public QWidget, public MascotWindow, public QAbstractNativeEventFilter {
 public:
     MascotWidget();
     ~MascotWidget() override;
@@ -51,8 +52,12 @@ public:
     bool loadPicture(const std::string& path) override;
     PixelView pixels() const override;
 
+    // Follows the window manager's changes of the minimised state (WM_STATE, _NET_WM_STATE).
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     int tppx() const;
@@ -62,6 +67,20 @@ private:
     PicEvents events_;
     std::string caption_;
     bool closing_ = false;
+
+    // The minimised state as the window manager last set it on the window minimizedOf_: read
+    // once for each X window and again only when the window manager changes either property,
+    // since the motion tick asks ten times a second.
+    void readMinimized(uint32_t window) const;
+    uint32_t wmState_ = 0, netWmState_ = 0, netWmStateHidden_ = 0;
+    mutable uint32_t minimizedOf_ = 0;
+    mutable bool minimized_ = false;
+
+    // A move sent straight to the X server is known to Qt only once the window manager has
+    // answered it; until then the place asked for is the window's place.
+    void settlePlace();
+    bool placePending_ = false;
+    QPoint placeAsked_;
 };
 
 }  // namespace zuna::qt
