@@ -153,7 +153,8 @@ MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     caption_ = "ズナ";
     setWindowTitle(QString::fromStdString(caption_));
     winId();  // the X window exists from now on, so its caption is visible to other mascots
-    if (xConnection()) {
+    x_ = xConnection();
+    if (x_) {
         wmState_ = atom("WM_STATE");
         netWmState_ = atom("_NET_WM_STATE");
         netWmStateHidden_ = atom("_NET_WM_STATE_HIDDEN");
@@ -209,7 +210,7 @@ void MascotWidget::move(float l, float t) {
     // client moves: Qt's own move also rewrites the size hints (which the window manager then
     // reads back) and asks the server for the frame's place. Qt learns the new place from the
     // window manager's answer, as it does for any move the window manager makes.
-    xcb_connection_t* c = xConnection();
+    xcb_connection_t* c = x_;
     const xcb_window_t w = static_cast<xcb_window_t>(handle());
     if (!c || !w || !QWidget::isVisible() || !testAttribute(Qt::WA_WState_Created)) {
         settlePlace();
@@ -269,13 +270,13 @@ bool MascotWidget::isMinimized() const {
     // after a keep-above change, and internalWinId() goes on answering the old one; a new id
     // is read once, and from then on followed by its property changes.
     const xcb_window_t w = static_cast<xcb_window_t>(handle());
-    if (!w || !xConnection()) return QWidget::isMinimized();
+    if (!w || !x_) return QWidget::isMinimized();
     if (w != minimizedOf_) readMinimized(w);
     return minimized_;
 }
 
 void MascotWidget::readMinimized(uint32_t window) const {
-    xcb_connection_t* c = xConnection();
+    xcb_connection_t* c = x_;
     // Both requests go out before either answer is awaited: one round trip.
     const xcb_get_property_cookie_t state = xcb_get_property(c, 0, window, wmState_, wmState_, 0, 1);
     const xcb_get_property_cookie_t net = xcb_get_property(c, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64);

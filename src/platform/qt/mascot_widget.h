@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <vector>
 
@@ -72,6 +74,7 @@ private:
     // once for each X window and again only when the window manager changes either property,
     // since the motion tick asks ten times a second.
     void readMinimized(uint32_t window) const;
+    xcb_connection_t* x_ = nullptr;  // Qt's connection, looked up once (the lookup is not cheap)
     uint32_t wmState_ = 0, netWmState_ = 0, netWmStateHidden_ = 0;
     mutable uint32_t minimizedOf_ = 0;
     mutable bool minimized_ = false;
