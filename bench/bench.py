@@ -74,13 +74,19 @@ class XSession:
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
-def mapwatch(session, args, argv, match=None, keep=False, timeout=20):
+def mapwatch(session, args, argv, match=None, keep=False, timeout=20, steps=False):
+    """Milliseconds from exec to the first map (with keep, also the process id; with steps,
+    also the start-up steps the program printed, as (name, milliseconds after exec))."""
     cmd = [os.path.join(args.build, "bench", "zuna-bench-mapwatch"), "--timeout", str(timeout)]
     if match:
         cmd += ["--match", match]
     if keep:
         cmd.append("--keep")
-    res = subprocess.run(cmd + ["--"] + argv, env=session.env, capture_output=True, text=True,
+    env = session.env
+    if steps:
+        cmd.append("--clock")
+        env = dict(env, ZUNA_STARTUP_STEPS="1")
+    res = subprocess.run(cmd + ["--"] + argv, env=env, capture_output=True, text=True,
                          timeout=timeout + 10)
     if res.returncode != 0:
         raise RuntimeError(f"{argv[0]}: {res.stderr.strip()}")
@@ -88,7 +94,29 @@ def mapwatch(session, args, argv, match=None, keep=False, timeout=20):
     if keep:
         session.pids.append(int(parts[1]))
         return float(parts[0]), int(parts[1])
+    if steps:
+        start = float(parts[1])
+        marks = [(line[len("zuna step "):].rsplit(" ", 1)[0], float(line.rsplit(" ", 1)[1]) - start)
+                 for line in res.stderr.splitlines() if line.startswith("zuna step ")]
+        return float(parts[0]), marks
     return float(parts[0])
+
+
+def step_rows(runs):
+    """The median length of each start-up step over the runs [(map_ms, [(name, ms)])]: from exec
+    to main, from each mark to the next, and from the last mark before the map to the map."""
+    names, lengths = [], {}
+    for map_ms, marks in runs:
+        prev_name, prev = "exec", 0.0
+        for name, t in marks + [("first map", map_ms)]:
+            key = f"{prev_name} → {name}" if name in ("main", "first map") else name
+            if key not in lengths:
+                names.append(key)
+                lengths[key] = []
+            lengths[key].append(t - prev)
+            prev_name, prev = name, t
+    return [[k, f"{statistics.median(v):.2f}", f"{min(v):.2f}", f"{max(v):.2f}"] for k, v in
+            ((k, lengths[k]) for k in names)]
 
 
 def cpu_seconds(pid):
@@ -142,15 +170,25 @@ def run_startup(args):
     runs = args.runs
     pics = args.pictures
     times = {k: [] for k in ("a", "b", "c", "d")}
+    steps = {"a": [], "b": []}
     s = XSession()
     try:
         teddy = shutil.which("xteddy") or "/usr/games/xteddy"
+        # One install for the settings-mode starts, started once before the measured runs: a
+        # mascot started again finds its settings written (the very first start writes "file"
+        # into a new settings file, an atomic rewrite with fsync).
+        settings_app = s.install(args.run_dir)
+        mapwatch(s, args, [os.path.join(settings_app, "zuna")], match="zuna")
         for _ in range(runs):
+            ms, marks = mapwatch(s, args, [os.path.join(settings_app, "zuna")], match="zuna", steps=True)
+            times["a"].append(ms)
+            steps["a"].append((ms, marks))
             app = s.install(args.run_dir)
-            times["a"].append(mapwatch(s, args, [os.path.join(app, "zuna")], match="zuna"))
-            app = s.install(args.run_dir)
-            times["b"].append(mapwatch(s, args, [os.path.join(app, "zuna"),
-                                                 os.path.join(pics, "fig1024.png")], match="zuna"))
+            ms, marks = mapwatch(s, args, [os.path.join(app, "zuna"),
+                                           os.path.join(pics, "fig1024.png") + " /M=0/X=300/Y=200"],
+                                 match="zuna", steps=True)
+            times["b"].append(ms)
+            steps["b"].append((ms, marks))
             times["c"].append(mapwatch(s, args, [os.path.join(args.build, "bench", "zuna-bench-floor")],
                                        match="zuna-bench-floor"))
             if os.path.exists(teddy):
@@ -168,8 +206,12 @@ def run_startup(args):
         med = statistics.median(times[k])
         rows.append([names[k], f"{med:.1f}", f"{min(times[k]):.1f}", f"{max(times[k]):.1f}",
                      f"{med - floor:+.1f}"])
-    return table(f"Start-up: exec to first map, ms ({runs} runs each, interleaved)",
-          ["program", "median", "min", "max", "over the floor"], rows)
+    text = table(f"Start-up: exec to first map, ms ({runs} runs each, interleaved)",
+                 ["program", "median", "min", "max", "over the floor"], rows)
+    for k in "ab":
+        text += table(f"Start-up steps of {names[k]} (ms; each mark ends the step named)",
+                      ["step", "median", "min", "max"], step_rows(steps[k]))
+    return text
 
 
 def wait_ready(session, args, app, argv_extra=(), match="zuna"):

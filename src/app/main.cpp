@@ -22,6 +22,7 @@
 #include "platform/qt/editor/editor_windows_x11.h"
 #include "platform/qt/mascot_widget.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/startup_steps.h"
 #include "platform/random.h"
 #include "settings_dialog/form2_examples_widget.h"
 #include "settings_dialog/form2_host.h"
@@ -73,6 +74,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    zuna::qt::startupStep("main");
     // The argument text: the process's arguments joined by one blank, taken before Qt can
     // claim any of them as its own options.
     std::string args;
@@ -94,12 +96,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n");
         return 1;
     }
+    zuna::qt::startupStep("display check");
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
     QApplication::setApplicationName(QStringLiteral("zuna"));
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    zuna::qt::startupStep("QApplication");
 
     zuna::qt::MascotWidget window;
     zuna::qt::X11WindowSystem windows(instanceLockPath());
@@ -130,11 +134,13 @@ int main(int argc, char** argv) {
     // The usage examples, the link and the version picture of each new dialog.
     settingsDialog.onCreate = [&f](zuna::Form2& d) { zuna::InstallExamples(f, d); };
 
+    zuna::qt::startupStep("objects");
     const std::string folder = zuna::ExeFolderSlash(f);
     QIcon icon;
     for (const char* size : {"16", "32", "48", "64"})
         icon.addFile(QString::fromStdString(folder + "icons/zuna-" + size + ".png"));
     window.setWindowIcon(icon);
+    zuna::qt::startupStep("icons");
     window.setPictureOffset(windows.GetSystemMetrics(32),
                             windows.GetSystemMetrics(32) + windows.GetSystemMetrics(4));
 
@@ -163,6 +169,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [&] { window.close(); });
 
     zuna::Form_Load(f);
+    zuna::qt::startupStep("Form_Load");
+    zuna::qt::endStartupSteps();
     // A session that ended while start-up waited on the user (the picture dialog, a message)
     // has closed the mascot already; QApplication::quit() did nothing then, as no event loop
     // of the application ran yet.

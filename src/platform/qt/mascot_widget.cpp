@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/startup_steps.h"
 #include "platform/qt/x11.h"
 
 namespace zuna::qt {
@@ -249,6 +250,7 @@ void MascotWidget::resize(float w, float h) {
 void MascotWidget::setVisible(bool on) {
     settlePlace();
     QWidget::setVisible(on);
+    startupStep(on ? "show" : "settings or switches, hide");
 }
 
 bool MascotWidget::isVisible() const { return QWidget::isVisible(); }
@@ -321,13 +323,16 @@ void MascotWidget::setTopmost(bool on) {
     overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint
                            : windowFlags() & ~Qt::WindowStaysOnTopHint);
     if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
+    startupStep("keep above");
 }
 
 void MascotWidget::setRegion(const POINT* points, int count) {
+    startupStep("trace");
     QPolygon poly;
     poly.reserve(count);
     for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
     setMask(QRegion(poly, Qt::WindingFill));
+    startupStep("region, shape");
 }
 
 void MascotWidget::closeWindow() { close(); }
@@ -337,7 +342,12 @@ WinId MascotWidget::handle() const {
     return wh ? static_cast<WinId>(wh->winId()) : static_cast<WinId>(internalWinId());
 }
 
-bool MascotWidget::loadPicture(const std::string& path) { return pic_->load(path); }
+bool MascotWidget::loadPicture(const std::string& path) {
+    startupStep("probe, resize");
+    const bool ok = pic_->load(path);
+    startupStep("picture load");
+    return ok;
+}
 
 PixelView MascotWidget::pixels() const { return pic_->view(); }
 
