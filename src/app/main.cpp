@@ -5,12 +5,11 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "behaviour/appearance.h"
@@ -36,13 +35,23 @@ void onTerminate(int) {
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
-bool canReachDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return false;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = c && !xcb_connection_has_error(c);
-    if (c) xcb_disconnect(c);
-    return ok;
+const char kNoDisplay[] = "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n";
+
+// While Qt opens its connection: a display that cannot be opened ends the process with our
+// one line and status 1, not Qt's lines and an abort. Only Qt's own connection is opened, so
+// start-up does not connect to the X server twice. What Qt says meanwhile is held back and
+// said once the connection stands.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage>* heldMessages = nullptr;
+void openingDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    if (heldMessages) heldMessages->push_back({type, qFormatLogMessage(type, context, message)});
 }
 
 std::string instanceLockPath() {
@@ -92,14 +101,20 @@ int main(int argc, char** argv) {
     }
     // Under Wayland Qt could neither move windows, read the cursor nor list other windows.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!canReachDisplay()) {
-        std::fprintf(stderr, "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n");
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    zuna::qt::startupStep("display check");
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
+    std::vector<HeldMessage> held;
+    heldMessages = &held;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(openingDisplay);
     QApplication app(qargc, qargv);
+    qInstallMessageHandler(previousHandler);
+    heldMessages = nullptr;
+    for (const HeldMessage& m : held) std::fprintf(stderr, "%s\n", qPrintable(m.text));
     QApplication::setApplicationName(QStringLiteral("zuna"));
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
