@@ -400,17 +400,18 @@ def run_ticks(args):
     for key, _, inside in jobs:
         r = results.get((key, inside))
         if isinstance(r, Exception) or r is None or not r[2]:
-            rows.append([key, f"failed: {r}" if not isinstance(r, tuple) else "no ticks", "", "", "", ""])
+            rows.append([key, f"failed: {r}" if not isinstance(r, tuple) else "no ticks", "", "", "", "", ""])
             continue
         total, calls, ticks = r
         per = lambda *names: f"{sum(calls.get(n, 0) for n in names) / ticks:.2f}"
         rows.append([key, ticks, f"{total / ticks:.0f}",
                      per("xcb_send_request", "xcb_send_request_with_fds"),
                      per("xcb_wait_for_reply", "xcb_wait_for_reply64"),
-                     per("malloc", "calloc", "realloc")])
+                     per("malloc", "calloc", "realloc"),
+                     per("QBackingStore::flush(QRegion const&, QWindow*, QPoint const&)")])
     return table(f"One tick under callgrind ({seconds} s; whole process unless inside the tick)",
                  ["program", "ticks", "instructions/tick", "X requests/tick", "reply waits/tick",
-                  "allocations/tick"], rows)
+                  "allocations/tick", "backing-store flushes/tick"], rows)
 
 
 def run_switch(args):
@@ -449,8 +450,7 @@ def main():
                 print(job(args), end="", flush=True)
         # The growth and CPU runs take a minute or more each and measure separate X servers:
         # they run side by side.
-        long_jobs = [job for name, job in (("memory", run_growth), ("cpu", run_cpu), ("ticks", run_ticks))
-                     if name in only]
+        long_jobs = [job for name, job in (("memory", run_growth), ("cpu", run_cpu)) if name in only]
         outputs = {}
         threads = [threading.Thread(target=lambda j=job: outputs.__setitem__(j, j(args))) for job in long_jobs]
         for t in threads:
@@ -459,6 +459,9 @@ def main():
             t.join()
         for job in long_jobs:
             print(outputs.get(job, f"\n{job.__name__} failed\n"), end="")
+        # Under valgrind, after the CPU run: its load would weigh on the CPU figures.
+        if "ticks" in only:
+            print(run_ticks(args), end="", flush=True)
     finally:
         shutil.rmtree(args.work, ignore_errors=True)
 
