@@ -5,12 +5,11 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "behaviour/appearance.h"
@@ -24,6 +23,7 @@
 #include "platform/qt/mascot_widget.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/translations.h"
+#include "platform/qt/startup_steps.h"
 #include "platform/random.h"
 #include "settings_dialog/form2_examples_widget.h"
 #include "settings_dialog/form2_host.h"
@@ -52,13 +52,23 @@ void onTerminate(int signo) {
     ::_exit(128 + signo);
 }
 
-bool canReachDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return false;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = c && !xcb_connection_has_error(c);
-    if (c) xcb_disconnect(c);
-    return ok;
+const char kNoDisplay[] = "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n";
+
+// While Qt opens its connection: a display that cannot be opened ends the process with our
+// one line and status 1, not Qt's lines and an abort. Only Qt's own connection is opened, so
+// start-up does not connect to the X server twice. What Qt says meanwhile is held back and
+// said once the connection stands.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage>* heldMessages = nullptr;
+void openingDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    if (heldMessages) heldMessages->push_back({type, qFormatLogMessage(type, context, message)});
 }
 
 // One numbering lock per X server, however DISPLAY spells it (":65", ":65.0", "unix:65"),
@@ -106,6 +116,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    zuna::qt::startupStep("main");
     // The argument text: the process's arguments joined by one blank, taken before Qt can
     // claim any of them as its own options.
     std::string args;
@@ -123,17 +134,25 @@ int main(int argc, char** argv) {
     }
     // Under Wayland Qt could neither move windows, read the cursor nor list other windows.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!canReachDisplay()) {
-        std::fprintf(stderr, "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n");
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fputs(kNoDisplay, stderr);
         return 1;
     }
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
+    std::vector<HeldMessage> held;
+    heldMessages = &held;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(openingDisplay);
     QApplication app(qargc, qargv);
+    qInstallMessageHandler(previousHandler);
+    heldMessages = nullptr;
+    for (const HeldMessage& m : held) std::fprintf(stderr, "%s\n", qPrintable(m.text));
     QApplication::setApplicationName(QStringLiteral("zuna"));
     zuna::qt::installToolkitTranslations(app);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    zuna::qt::startupStep("QApplication");
 
     zuna::qt::MascotWidget window;
     zuna::qt::X11WindowSystem windows(instanceLockPath());
@@ -164,11 +183,13 @@ int main(int argc, char** argv) {
     // The usage examples, the link and the version picture of each new dialog.
     settingsDialog.onCreate = [&f](zuna::Form2& d) { zuna::InstallExamples(f, d); };
 
+    zuna::qt::startupStep("objects");
     const std::string folder = zuna::ExeFolderSlash(f);
     QIcon icon;
     for (const char* size : {"16", "32", "48", "64"})
         icon.addFile(QString::fromStdString(folder + "icons/zuna-" + size + ".png"));
     window.setWindowIcon(icon);
+    zuna::qt::startupStep("icons");
     window.setPictureOffset(windows.GetSystemMetrics(32),
                             windows.GetSystemMetrics(32) + windows.GetSystemMetrics(4));
 
@@ -205,6 +226,8 @@ int main(int argc, char** argv) {
     zuna::Form_Load(f);
     startupDone = 1;
     if (earlyTerminate) endForTerminate(earlyTerminate);
+    zuna::qt::startupStep("Form_Load");
+    zuna::qt::endStartupSteps();
     // A mascot closed while start-up waited on the user (a message box) has run its closing
     // already; QApplication::quit() did nothing then, as no event loop of the application ran
     // yet.

@@ -2,8 +2,11 @@
 // The mascot window Form1 on Qt: a frameless top-level window that emulates a Windows-style
 // outer window, with the picture child Pic at (BDR_W, BDR_W + CAP_H) inside it.
 
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <vector>
@@ -21,7 +24,7 @@ struct PicEvents {
     std::function<void()> closing;  // the closing procedure, before the window goes
 };
 
-class MascotWidget final : public QWidget, public MascotWindow {
+class MascotWidget final : public QWidget, public MascotWindow, public QAbstractNativeEventFilter {
 public:
     MascotWidget();
     ~MascotWidget() override;
@@ -51,6 +54,9 @@ public:
     bool loadPicture(const std::string& path) override;
     PixelView pixels() const override;
 
+    // Follows the window manager's changes of the minimised state (WM_STATE, _NET_WM_STATE).
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -73,7 +79,15 @@ private:
     // an empty mask means none).
     bool emptyShape_ = false;
     bool closing_ = false;
-    mutable bool lastMinimized_ = false;  // for the debug log only
+
+    // The minimised state as the window manager last set it on the window minimizedOf_: read
+    // once for each X window and again only when the window manager changes either property,
+    // since the motion tick asks ten times a second.
+    void readMinimized(uint32_t window) const;
+    xcb_connection_t* x_ = nullptr;  // Qt's connection, looked up once (the lookup is not cheap)
+    uint32_t wmState_ = 0, netWmState_ = 0, netWmStateHidden_ = 0;
+    mutable uint32_t minimizedOf_ = 0;
+    mutable bool minimized_ = false;
 };
 
 }  // namespace zuna::qt
