@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
     zuna::qt::MascotWidget window;
     zuna::qt::X11WindowSystem windows("/dev/null");
-    zuna::qt::QtSystem sys("bench", zuna::qt::RunningExecutable());
+    zuna::qt::QtSystem sys("bench", true, zuna::qt::RunningExecutable());
     zuna::qt::QtDialogs dialogs(&window);
     zuna::qt::QtPopupMenu menu(&window);
     zuna::qt::QtTimer timer1(false, 100, [] {});

@@ -15,7 +15,7 @@ Form1::Form1(const Platform& platform) : P(platform) {
 
 int Form1::TPPX() const { return P.windows->screen().TPPX; }
 int Form1::TPPY() const { return P.windows->screen().TPPY; }
-bool Form1::settingsMode() const { return P.sys->argumentText().empty(); }
+bool Form1::settingsMode() const { return !P.sys->hasArguments(); }
 
 int16_t menu_inx(const Form1& f, const std::string& cap) {
     for (std::size_t i = 0; i < f.menu_popup.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/form1.h"
+#include "core/settings_place.h"
 
 namespace zuna {
 
@@ -13,13 +14,7 @@ std::string ExeFolder(const Form1& f) {
     return exe.substr(0, slash);
 }
 
-std::string ExeName(const Form1& f) {
-    const std::string exe = f.P.sys->exePath();
-    std::string name = exe.substr(exe.rfind('/') + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
-    return name;
-}
+std::string ExeName(const Form1& f) { return ExeFileName(f.P.sys->exePath()); }
 
 std::string ExeFolderSlash(const Form1& f) {
     std::string d = ExeFolder(f);

@@ -8,7 +8,8 @@ namespace zuna {
 
 struct Form1;
 
-// The executable's folder (no trailing "/") and its file name without folder or extension.
+// The executable's folder (no trailing "/") and its whole file name without the folder: the
+// settings file is that name + ".ini", the explanation text that name + ".txt".
 std::string ExeFolder(const Form1& f);
 std::string ExeName(const Form1& f);
 // The executable's folder with a "/" unless it already ends with one.

@@ -150,6 +150,8 @@ public:
     virtual ~System() = default;
     // The process's arguments joined by one blank; "" without arguments.
     virtual std::string argumentText() = 0;
+    // Whether the process was started with any argument at all, even an empty one.
+    virtual bool hasArguments() = 0;
     // The real path of the running executable.
     virtual std::string exePath() = 0;
     // The folder of the settings file: beside the executable when that folder is writable,
@@ -161,7 +163,11 @@ public:
     virtual std::string currentDir() = 0;
     virtual void setCurrentDir(const std::string& dir) = 0;
     // Starts a program with an argument list, never through a shell; does not wait.
-    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args) = 0;
+    virtual bool startDetached(const std::string& program,
+                               const std::vector<std::string>& args) = 0;
+    // The same, and gives the started process's id in pid (0 when it did not start).
+    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args,
+                               int64_t& pid) = 0;
     // Opens a local file (absolute path) or a web address with the desktop's associated program.
     virtual bool shellOpen(const std::string& fileOrUrl) = 0;
     // Ends the process at once: no closing procedure runs, nothing is saved, the exit status
@@ -194,13 +200,19 @@ public:
     virtual ~EditorWindows() = default;
     // The editor's text area inside its top-level window, 0 when there is none.
     virtual WinId findTextArea(WinId topLevel) = 0;
-    // Scrolls the text area down by a number of lines.
-    virtual void lineScroll(WinId area, int lines) = 0;
+    // Scrolls the text area down by a number of lines; false when the editor did not answer
+    // in time (stopped or hung), so that nothing it published can be trusted.
+    virtual bool lineScroll(WinId area, int lines) = 0;
     // The text area's left and top in screen pixels.
     virtual POINT areaOrigin(WinId area) = 0;
     // The vertical position of the first character of a line, in pixels from the text area's
     // top (negative above it).
     virtual int32_t lineTop(WinId area, int line) = 0;
+    // The id of the process that owns a top-level window (_NET_WM_PID), 0 when unknown.
+    virtual int64_t processId(WinId topLevel) = 0;
+    // The top-left corner of a top-level window's frame in screen pixels, as the window
+    // manager placed it (the window's own corner when it has no frame).
+    virtual POINT frameOrigin(WinId topLevel) = 0;
 };
 
 // Everything the logic reaches, handed to Form1.

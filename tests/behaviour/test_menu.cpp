@@ -251,6 +251,11 @@ TEST_F(MenuTest, EditAndExplanationOpenTheirFiles) {
     EXPECT_EQ(w.sys.opened, (std::vector<std::string>{"/pics/a.gif", dir + "/zuna.txt"}));
     EXPECT_TRUE(w.sys.started.empty());
     EXPECT_EQ(w.timer1.intervalSets, 2);
+
+    // A renamed copy's explanation text follows its whole name, as its settings file does.
+    w.sys.exe = dir + "/zuna-1.0";
+    click("説明");
+    EXPECT_EQ(w.sys.opened.back(), dir + "/zuna-1.0.txt");
 }
 
 TEST_F(MenuTest, ShellOpenMakesRelativeNamesAbsoluteAndPassesAddresses) {

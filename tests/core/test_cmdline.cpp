@@ -97,6 +97,17 @@ TEST_F(CommandLine, ParameterReplacementsOfEachMode) {
     EXPECT_EQ(form->OY, -18 * 15) << "a missing /Y= puts the picture area at the top";
 }
 
+TEST_F(CommandLine, AnEmptyArgumentIsStillACommandLine) {
+    // zuna "" (a script's empty variable): started with an argument, so a scripted mascot.
+    world.sys.withArguments = true;
+    EXPECT_THROW(start(""), fake::ProcessEnded);
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    EXPECT_EQ(world.dialogs.messages[0].text, "引数の指定(/M/X/Y/P1/P2)がありません");
+    EXPECT_EQ(world.window.caption(), "ズナ") << "no instance number is taken";
+    EXPECT_FALSE(form->settingsMode());
+    EXPECT_EQ(test::ReadFile(dir.file("zuna.ini")), "");
+}
+
 TEST_F(CommandLine, FailuresShowTheirMessage) {
     struct Case {
         std::string args;

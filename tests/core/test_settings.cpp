@@ -37,7 +37,9 @@ TEST(SettingsFile, FollowsTheExecutablesFolderAndName) {
     } cases[] = {
         {"/x/Other", "/x/Other.ini", "Other"},
         {"/opt/zuna/zuna", "/opt/zuna/zuna.ini", "zuna"},
-        {"/x/zuna.bin", "/x/zuna.ini", "zuna"},
+        // The whole name: programs here have no extension to cut.
+        {"/x/zuna.bin", "/x/zuna.bin.ini", "zuna.bin"},
+        {"/opt/zuna-1.0/zuna-1.0", "/opt/zuna-1.0/zuna-1.0.ini", "zuna-1.0"},
         {"/zuna", "/zuna.ini", "zuna"},
         {"/x/.hidden", "/x/.hidden.ini", ".hidden"},
     };

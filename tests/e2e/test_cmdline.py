@@ -75,6 +75,9 @@ class CommandLine(SessionTest):
             # No switch at all: no picture either, which the shaping reports before ending.
             ([self.picture], ["引数の指定(/M/X/Y/P1/P2)がありません",
                               "ﾋﾟｸﾁｬﾌｧｲﾙ『』は存在しない、または異常です"]),
+            # An empty argument (a script's empty variable) is a command line all the same.
+            ([""], ["引数の指定(/M/X/Y/P1/P2)がありません",
+                    "ﾋﾟｸﾁｬﾌｧｲﾙ『』は存在しない、または異常です"]),
             ([missing, SWITCHES], ["ﾋﾟｸﾁｬﾌｧｲﾙ " + missing + " Not Found"]),
             ([self.picture, "/M=9/X=400/Y=200"], ["動作指定引数(/M=9)異常"]),
         ]
@@ -87,6 +90,7 @@ class CommandLine(SessionTest):
                 self.assertNotEqual(wait_exit(proc), 0)
                 self.assertEqual(messages(proc.stderr.read()), [("Zuna", m) for m in expected])
                 self.assertEqual(self.x.windows_named("ズナ"), [])
+                self.assertEqual(self.x.windows_named("ズナ1"), [])
                 self.assertIsNone(self.app.read_ini())
 
 

@@ -257,12 +257,18 @@ def lines_kept(before, after, section="ズナ1", own=("left", "top", "file")):
 
 
 class Settings(SessionTest):
-    def start_with(self, text, minimised=False):
+    def start_with(self, text, minimised=False, blinking=False):
         self.app.write_ini(text)
         run = Run(self)
         if minimised:
             wid = self.wait_window("ズナ1")
             wait_for(lambda: self.x.wm_state(wid) == "Iconic", 5, "minimised")
+        elif blinking:
+            # A blinking mascot may hide again before a poll sees it mapped (a huge half-period
+            # hides it for good after its first tick): its shaped window is what start-up made.
+            wid = self.wait_window("ズナ1")
+            wait_for(lambda: (self.x.geometry(wid) or (0,) * 5)[4], 5, "shaped")
+            self.assertEqual(run.messages.drain(0.05), [])
         else:
             wid = run.shown("ズナ1")
         return run, wid
@@ -290,7 +296,8 @@ class Settings(SessionTest):
             with self.subTest(settings=body[:60]):
                 text = "; mine\n[ズナ1]\n" + ("" if body.startswith("move") else "move=0\n") + body + \
                        "[ズナ2]\nleft=9\n"
-                run, wid = self.start_with(text, minimised=expect == "minimised")
+                run, wid = self.start_with(text, minimised=expect == "minimised",
+                                           blinking=body.startswith("move=5"))
                 if expect != "minimised":
                     time.sleep(0.3)  # a few motion ticks with the hostile parameters
                     geo = self.x.geometry(wid)
@@ -316,21 +323,32 @@ class Settings(SessionTest):
                     # Too far off the screen to be saved: the stored text stays.
                     self.assertEqual((mine["left"], mine["top"]), ("-1e999", "-2147483649"))
 
-    def test_a_session_ending_while_the_start_up_dialog_waits_ends_the_mascot_after_it(self):
-        # A missing picture opens the picture dialog; the session ends (SIGTERM) meanwhile. The
-        # closing runs at once; once the user has answered the dialog the process ends, instead
-        # of living on with a mascot that no close can reach any more.
-        self.app.write_ini("[ズナ1]\nmove=0\nleft=1500\nfile=/nonexistent/picture.gif\n")
+    def test_a_terminate_request_before_start_up_has_finished_writes_nothing(self):
+        # A missing picture opens the picture dialog, and start-up waits on it. A terminate
+        # request meanwhile ends the process at once, as the request's own default does: the
+        # closing procedure never runs, so the file stays byte for byte as it was.
+        text = "[ズナ1]\r\nmove=0\r\nleft=1500\r\nfile=/nonexistent/picture.gif\r\n"
+        self.app.write_ini(text)
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=sig.name):
+                run = Run(self)
+                dialog = self.wait_window("絵の選択")
+                run.proc.send_signal(sig)
+                self.assertEqual(wait_exit(run.proc), -sig)
+                self.assertEqual(self.app.read_ini(), text)
+                wait_for(lambda: dialog not in self.x.windows_named("絵の選択"), 10, "dialog gone")
+                stop(run.proc)
+        # Once start-up has finished, the same request closes the mascot through its closing.
         run = Run(self)
         dialog = self.wait_window("絵の選択")
-        run.proc.send_signal(signal.SIGTERM)
-        wait_for(lambda: "top=" in self.app.read_ini(), 5, "the closing procedure")
-        self.assertIsNone(run.proc.poll())
+        tamo = os.path.join(self.app.dir, "Tamo.gif")
         self.x.run(["xdotool", "windowactivate", "--sync", str(dialog)])
-        self.x.run(["xdotool", "type", "--window", str(dialog), os.path.join(self.app.dir, "Tamo.gif")])
+        self.x.run(["xdotool", "type", "--window", str(dialog), tamo])
         self.x.run(["xdotool", "key", "--window", str(dialog), "Return"])
-        self.assertEqual(wait_exit(run.proc), 0)
-        self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["left"], "1500")
+        run.shown("ズナ1")
+        run.close()
+        mine = ini_section(self.app.read_ini(), "ズナ1")
+        self.assertEqual((mine["file"], mine["left"], mine["top"]), (tamo, "1500", "0"))
 
     def test_odd_file_shapes_read_as_documented_and_survive_closing(self):
         tamo = os.path.join(self.app.dir, "Tamo.gif")

@@ -105,6 +105,18 @@ class InstalledPrefix(unittest.TestCase):
                                 e["Icon"] + ".png")
             self.assertEqual(png_size(icon), (n, n), icon)
 
+    def test_an_autostart_entry_is_shipped_for_the_user_to_copy_and_nothing_starts_by_itself(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        path = os.path.join(self.prefix, "share", "zuna", "autostart", "zuna.desktop")
+        self.assertEqual(entry.read(path, encoding="utf-8"), [path])
+        e = entry["Desktop Entry"]
+        for key, value in (("Type", "Application"), ("Exec", "zuna"), ("Icon", "zuna"),
+                           ("Terminal", "false"), ("NoDisplay", "true")):
+            self.assertEqual(e.get(key), value, key)
+        self.assertNotEqual(e.get("Hidden"), "true")
+        self.assertFalse(os.path.exists(os.path.join(self.prefix, "etc")))
+
     def test_manual_page_is_compressed_and_renders_cleanly(self):
         with gzip.open(os.path.join(self.prefix, "share", "man", "man1", "zuna.1.gz")) as f:
             page = f.read().decode("utf-8")
@@ -183,6 +195,63 @@ class InstalledPrefix(unittest.TestCase):
                     self.assertFalse(os.path.exists(os.path.join(home, ".config", "zuna")))
 
 
+    def test_a_read_only_program_folder_starts_the_users_file_from_the_defaults_beside_it(self):
+        # An administrator's zuna.ini beside the installed program, folder and file read-only.
+        # Root may write such a folder, but the settings writer refuses it (its owner made it
+        # read-only), so root's settings go to the configuration folder too.
+        x = XSession()
+        self.addCleanup(x.close)
+        os.chmod(x.tmp, 0o755)
+        beside = os.path.join(self.appdir, "zuna.ini")
+        defaults = "[ズナ1]\r\nmove=0\r\nleft=1500\r\ntop=2250\r\n[zuna]\r\nopen folder=/srv/pics/\r\n"
+        os.chmod(self.appdir, 0o755)
+        for leftover in (beside, beside + ".lock"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+        with open(beside, "w", encoding="utf-8", newline="") as f:
+            f.write(defaults)
+        os.chmod(beside, 0o444)
+        os.chmod(self.appdir, 0o555)
+        self.addCleanup(os.chmod, self.appdir, 0o755)
+        users = [None] + ([run_user()] if run_user() else [])
+        for user in users:
+            with self.subTest(user=user.pw_name if user else "me"):
+                home = tempfile.mkdtemp(prefix="home-", dir=x.tmp)
+                runtime = os.path.join(home, "runtime")
+                os.mkdir(runtime, 0o700)
+                env = dict(x.env, HOME=home, XDG_RUNTIME_DIR=runtime)
+                env.pop("XDG_CONFIG_HOME", None)
+                kw = {}
+                if user:
+                    os.chown(home, user.pw_uid, user.pw_gid)
+                    os.chown(runtime, user.pw_uid, user.pw_gid)
+                    kw = dict(user=user.pw_uid, group=user.pw_gid, extra_groups=[])
+                mine = os.path.join(home, ".config", "zuna", "zuna.ini")
+                # The first start copies the defaults; the second finds the user's own file,
+                # changed meanwhile, and keeps it.
+                for place in ((100, 150), (20, 150)):
+                    proc = subprocess.Popen([self.link], env=env, cwd=home, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, text=True, **kw)
+                    self.addCleanup(stop, proc)
+                    wid = wait_for(lambda: x.windows_named("ズナ1"), 15, "window ズナ1")[0]
+                    wait_for(lambda: x.wm_state(wid) == "Normal", 15, "window mapped")
+                    geo = wait_for(lambda: x.geometry(wid), 5, "geometry")
+                    self.assertEqual(geo[0:2], place)
+                    proc.send_signal(signal.SIGTERM)
+                    self.assertEqual(wait_exit(proc), 0)
+                    stop(proc)
+                    with open(mine, encoding="utf-8", newline="") as f:
+                        text = f.read()
+                    section = ini_section(text, "ズナ1")
+                    self.assertEqual((section["left"], section["top"]), (str(place[0] * 15), "2250"))
+                    # The mascot's own writes land in the copy, beside the administrator's lines.
+                    self.assertEqual(section["file"], os.path.join(self.appdir, "Tamo.gif"))
+                    self.assertEqual(ini_section(text, "zuna"), {"open folder": "/srv/pics/"})
+                    with open(mine, "w", encoding="utf-8", newline="") as f:
+                        f.write(text.replace("left=1500", "left=300"))
+                with open(beside, encoding="utf-8", newline="") as f:
+                    self.assertEqual(f.read(), defaults)
+
 class DebianPackage(unittest.TestCase):
     def test_cpack_builds_a_package_with_the_runtime_dependencies(self):
         out = tempfile.mkdtemp(prefix="zuna-deb-")
@@ -207,7 +276,7 @@ class DebianPackage(unittest.TestCase):
         self.assertGreater(len(fields["Description"].splitlines()), 1)
         depends = {d.split()[0] for d in fields["Depends"].split(", ")}
         for pkg in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libxcb1", "libxcb-shape0",
-                    "libxcb-icccm4", "fonts-ipafont-gothic", "xdg-utils"):
+                    "libxcb-icccm4", "fonts-ipafont-gothic", "xdg-utils", "qt6-translations-l10n"):
             self.assertIn(pkg, depends)
         listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True,
                                  check=True).stdout
@@ -215,8 +284,10 @@ class DebianPackage(unittest.TestCase):
         for path in ("./usr/lib/zuna/zuna", "./usr/lib/zuna/zuna-memo", "./usr/lib/zuna/Tamo.gif",
                      "./usr/lib/zuna/icons/zuna-256.png", "./usr/share/applications/zuna.desktop",
                      "./usr/share/icons/hicolor/48x48/apps/zuna.png",
-                     "./usr/share/man/man1/zuna.1.gz"):
+                     "./usr/share/man/man1/zuna.1.gz", "./usr/share/zuna/autostart/zuna.desktop"):
             self.assertRegex(listing, r"root/root .* " + re.escape(path) + r"(\s|$)")
+        # Starting at login is each user's choice: nothing for every user.
+        self.assertNotIn("/etc/xdg/autostart", listing)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
 """The real zuna under Xvfb and openbox: numbering, settings and closing."""
 
 import os
+import shutil
 import struct
 import subprocess
 import unittest
 
-from zunatest import SessionTest, RUN_DIR, stop, wait_exit, wait_for
+from menu_util import type_into_picture_dialog
+from zunatest import SessionTest, RUN_DIR, ini_section, stop, wait_exit, wait_for
 
 CAP_H = 18
 
@@ -78,6 +80,28 @@ class Startup(SessionTest):
         self.assertNotEqual(wait_exit(proc), 0)
         self.assertEqual(self.app.read_ini(), text)
 
+    def test_a_renamed_copy_keeps_its_settings_under_its_whole_name(self):
+        # No extension is cut: zuna-1.0 uses zuna-1.0.ini, its program section is [zuna-1.0].
+        exe = os.path.join(self.app.dir, "zuna-1.0")
+        shutil.copy2(self.app.exe, exe)
+        ini = exe + ".ini"
+        with open(ini, "w", encoding="utf-8") as f:
+            f.write("[ズナ1]\nfile=/nonexistent/picture.gif\nmove=0\nleft=1500\n")
+        proc = self.x.spawn([exe])
+        tamo = os.path.join(self.app.dir, "Tamo.gif")
+        type_into_picture_dialog(self, tamo)
+        wid = self.wait_window("ズナ1")
+        self.wait_mapped(wid)
+        self.assertEqual(wait_for(lambda: self.x.geometry(wid), 5, "geometry")[0], 100)
+        self.assertEqual(self.close_mascot(proc), 0)
+        with open(ini, encoding="utf-8") as f:
+            text = f.read()
+        self.assertEqual(ini_section(text, "ズナ1"),
+                         {"file": tamo, "move": "0", "left": "1500", "top": "0"})
+        self.assertEqual(ini_section(text, "zuna-1.0"), {"open folder": self.app.dir + "/"})
+        self.assertEqual(sorted(n for n in os.listdir(self.app.dir) if ".ini" in n),
+                         ["zuna-1.0.ini", "zuna-1.0.ini.lock"])
+
     def test_a_scaled_screen_keeps_the_shape_on_the_figure(self):
         def shape_pixels(scale):
             self.x.env["QT_SCALE_FACTOR"] = str(scale)
@@ -96,13 +120,19 @@ class Startup(SessionTest):
         self.assertEqual(pixels2, 4 * pixels1)
 
     def test_without_a_display_it_says_so_and_fails(self):
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        res = subprocess.run([os.path.join(RUN_DIR, "zuna")], env=env, capture_output=True, text=True,
-                             timeout=20)
-        self.assertNotEqual(res.returncode, 0)
-        self.assertEqual(len(res.stderr.strip().splitlines()), 1)
-        self.assertIn("display", res.stderr)
+        # No display named, and one named that nobody serves.
+        unserved = next(n for n in range(4711, 4800) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        for display in (None, f":{unserved}"):
+            with self.subTest(display=display):
+                env = dict(os.environ)
+                env.pop("DISPLAY", None)
+                if display:
+                    env["DISPLAY"] = display
+                res = subprocess.run([os.path.join(RUN_DIR, "zuna")], env=env, capture_output=True,
+                                     text=True, timeout=20)
+                self.assertEqual(res.returncode, 1)
+                self.assertEqual(len(res.stderr.strip().splitlines()), 1, res.stderr)
+                self.assertIn("display", res.stderr)
 
 
 if __name__ == "__main__":
