@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Check(world.dialogs.messages.empty(), "a run that goes on shows nothing");
-    Check(f.FILE_NAM == zuna::Trim(text.substr(0, end)) && zuna::Exist_File(f.FILE_NAM),
+    Check(f.FILE_NAM == zuna::Trim(text.substr(0, end)) && zuna::Exist_File(*f.P.sys, f.FILE_NAM),
           "the picture is the trimmed path before the switches, and it exists");
     Check(f.MOVE_MODE >= 0 && f.MOVE_MODE <= 5, "motion mode 0..5");
     switch (f.MOVE_MODE) {

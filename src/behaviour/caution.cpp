@@ -1,7 +1,5 @@
 #include "behaviour/caution.h"
 
-#include <sys/utsname.h>
-
 #include <algorithm>
 #include <fstream>
 
@@ -43,11 +41,10 @@ double OnScreen(double at, double size, double screen, double shake) {
 
 }  // namespace
 
-OSVERSIONINFO GetVersionEx() {
+OSVERSIONINFO GetVersionEx(System& sys) {
     OSVERSIONINFO v;
     v.dwPlatformId = kForeignPlatform;
-    utsname u{};
-    if (uname(&u) == 0) v.platformName = std::string(u.sysname) + " " + u.release;
+    v.platformName = sys.kernelName();
     return v;
 }
 
@@ -67,7 +64,7 @@ std::string OS_Ver_Name(const OSVERSIONINFO& v) {
 }
 
 std::string Get_OS_Ver(Form1& f) {
-    if (f.OS_VER.empty()) f.OS_VER = OS_Ver_Name(GetVersionEx());
+    if (f.OS_VER.empty()) f.OS_VER = OS_Ver_Name(GetVersionEx(*f.P.sys));
     return f.OS_VER;
 }
 

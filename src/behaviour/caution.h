@@ -23,8 +23,8 @@ struct OSVERSIONINFO {
     std::string platformName;
 };
 
-// This system's record: uname's kernel name and release, under a foreign platform id.
-OSVERSIONINFO GetVersionEx();
+// This system's record: the kernel's name and release, under a foreign platform id.
+OSVERSIONINFO GetVersionEx(System& sys);
 // The system's name by the version table ("95", "95OSR2", "98", "NT4.0", "Win32s", ...).
 std::string OS_Ver_Name(const OSVERSIONINFO& v);
 // The system's name, read once per process and kept in OS_VER.

@@ -57,7 +57,7 @@ void ToggleAutoChange(Form1& f, int16_t index) {
     f.AUTO_CHANGER = item.checked ? -1 : 0;
     if (item.checked) {
         f.File1.setPath(f.FOLDER);
-        f.File1.refresh();
+        f.File1.refresh(*f.P.sys);
         WriteKey(f, "auto change", "1");
     } else {
         WriteKey(f, "auto change", "0");

@@ -35,7 +35,7 @@ void CommandLineMode(Form1& f) {
     for (int i = 14; i <= 18; ++i) f.menu_popup[i].checked = false;
 
     f.FILE_NAM = Trim(A.substr(0, pathEnd));
-    if (!Exist_File(f.FILE_NAM)) {
+    if (!Exist_File(*f.P.sys, f.FILE_NAM)) {
         MsgBox(f, "ﾋﾟｸﾁｬﾌｧｲﾙ " + f.FILE_NAM + " Not Found");
         f.P.sys->endNow();
     }

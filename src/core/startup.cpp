@@ -59,9 +59,9 @@ void loadSettings(Form1& f) {
     f.AUTO_CHANGER = readValue(f, "auto change") != 0 ? -1 : 0;
     f.menu_popup[menu_inx(f, "絵の自動切替")].checked = f.AUTO_CHANGER == -1;
     f.FOLDER = INI_Read_CAP(f, "auto change folder", 0);
-    if (!Exist_Folder(f.FOLDER)) f.FOLDER = ExeFolder(f);
+    if (!Exist_Folder(*f.P.sys, f.FOLDER)) f.FOLDER = ExeFolder(f);
     f.File1.setPath(f.FOLDER);
-    f.File1.refresh();
+    f.File1.refresh(*f.P.sys);
     f.AUTO_MIN = RoundTo16(readValue(f, "auto change min"));
     if (f.AUTO_MIN == 0) f.AUTO_MIN = 10;
 
@@ -91,7 +91,7 @@ void loadSettings(Form1& f) {
 
     f.FILE_NAM = INI_Read_CAP(f, "file", 0);
     if (f.FILE_NAM.empty()) f.FILE_NAM = ExeFolderSlash(f) + "Tamo.gif";
-    if (!Exist_File(f.FILE_NAM)) f.FILE_NAM = Select_Pic_File(f);
+    if (!Exist_File(*f.P.sys, f.FILE_NAM)) f.FILE_NAM = Select_Pic_File(f);
     if (f.FILE_NAM.empty()) f.P.sys->endNow();
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "outline/pixels.h"
 
 namespace zuna {
 

@@ -1,10 +1,9 @@
 #include "platform/file_list.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "core/text.h"
+#include "platform/platform.h"
 
 namespace zuna {
 namespace {
@@ -39,15 +38,10 @@ bool FitsFilePattern(const std::string& name, const std::string& patterns) {
     return false;
 }
 
-void FileList::refresh() {
+void FileList::refresh(System& sys) {
     items_.clear();
-    std::error_code ec;
-    std::filesystem::directory_iterator it(path_.empty() ? std::string(".") : path_, ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : sys.listFiles(path_.empty() ? std::string(".") : path_)) {
         if (name.empty() || name[0] == '.') continue;
-        std::error_code fec;
-        if (!it->is_regular_file(fec)) continue;
         if (FitsFilePattern(name, pattern_)) items_.push_back(name);
     }
     std::sort(items_.begin(), items_.end(), [](const std::string& a, const std::string& b) {

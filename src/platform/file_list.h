@@ -8,6 +8,8 @@
 
 namespace zuna {
 
+class System;
+
 // The pattern of the picture lists of the mascot and the settings dialog.
 inline constexpr const char* kPicturePattern = "*.bmp;*.jpg;*.jpeg;*.gif";
 
@@ -16,7 +18,8 @@ public:
     explicit FileList(std::string pattern = kPicturePattern) : pattern_(std::move(pattern)) {}
     void setPath(const std::string& folder) { path_ = folder; }
     const std::string& path() const { return path_; }
-    void refresh();
+    // Reads the folder again through the system's listing.
+    void refresh(System& sys);
     int count() const { return static_cast<int>(items_.size()); }
     const std::string& item(int i) const { return items_[static_cast<std::size_t>(i)]; }
 

@@ -1,8 +1,5 @@
 #include "platform/paths.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/form1.h"
 #include "core/text.h"
 
@@ -25,16 +22,12 @@ std::string Fix_Path_Tail(const std::string& path, const std::string& mode) {
     return path;
 }
 
-bool Exist_File(const std::string& name) {
-    if (name.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(name), ec) && !ec;
+bool Exist_File(System& sys, const std::string& name) {
+    return !name.empty() && sys.fileExists(name);
 }
 
-bool Exist_Folder(const std::string& path) {
-    if (path.empty() || path[0] != '/') return false;
-    std::error_code ec;
-    return std::filesystem::is_directory(std::filesystem::path(path), ec) && !ec;
+bool Exist_Folder(System& sys, const std::string& path) {
+    return !path.empty() && path[0] == '/' && sys.isFolder(path);
 }
 
 }  // namespace zuna

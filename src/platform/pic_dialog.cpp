@@ -8,7 +8,7 @@ namespace zuna {
 
 std::string Select_Pic_File(Form1& f) {
     std::string initial;
-    if (Exist_File(f.FILE_NAM))
+    if (Exist_File(*f.P.sys, f.FILE_NAM))
         initial = Fix_Path_Tail(Get_Dir_or_Name(f, f.FILE_NAM, "D"), "+");
     else
         initial = INI_Read_EXE(f, "open folder", 0);

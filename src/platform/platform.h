@@ -8,33 +8,11 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "outline/pixels.h"
 
 namespace zuna {
 
 using WinId = uint64_t;  // an X window id; 0 is none
-
-// The platform's point record: the vertex of an outline polygon.
-struct POINT {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
-};
-
-// The loaded picture as it shows on screen, one 32-bit colour 0x00BBGGRR a pixel (red in the
-// low byte), transparent pixels already shown over the window colour. A word read from bits
-// is the colour once masked: the shown picture's own rows serve, with their unused byte.
-struct PixelView {
-    int32_t width = 0;
-    int32_t height = 0;
-    const uint32_t* bits = nullptr;  // row 0
-    int32_t stride = 0;              // pixels from one row to the next
-    uint32_t mask = 0xFFFFFFFFu;     // the bits of a word that make the colour
-    // The colour at (x, y), or -1 outside the picture.
-    int32_t at(int32_t x, int32_t y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-        return static_cast<int32_t>(bits[static_cast<std::size_t>(y) * stride + x] & mask);
-    }
-};
 
 // The mascot window Form1 with its picture child Pic. Its outer rectangle is the window
 // itself; Pic sits at (BDR_W, BDR_W + CAP_H) inside it.
@@ -170,6 +148,15 @@ public:
                                int64_t& pid) = 0;
     // Opens a local file (absolute path) or a web address with the desktop's associated program.
     virtual bool shellOpen(const std::string& fileOrUrl) = 0;
+    // True when a file or folder of exactly that name exists; a dangling or looping link does not.
+    virtual bool fileExists(const std::string& path) = 0;
+    // True when the path names a folder, links followed.
+    virtual bool isFolder(const std::string& path) = 0;
+    // The names of the regular files (links followed) directly inside the folder, in no order;
+    // none when it cannot be read.
+    virtual std::vector<std::string> listFiles(const std::string& folder) = 0;
+    // The kernel's name and release ("Linux 6.1.0-13-amd64"); "" when unknown.
+    virtual std::string kernelName() = 0;
     // Ends the process at once: no closing procedure runs, nothing is saved, the exit status
     // is not zero.
     [[noreturn]] virtual void endNow() = 0;

@@ -38,7 +38,7 @@ float OnScreen(float pos, float size, float screen) {
 std::string Browse_Folder(Form1& f, WinId owner, const std::string& title,
                           const std::string& initial) {
     std::string folder;
-    if (!initial.empty() && Exist_Folder(initial)) {
+    if (!initial.empty() && Exist_Folder(*f.P.sys, initial)) {
         folder = initial;
         if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     }
@@ -187,7 +187,7 @@ void Form2Logic::commit() {
     INI_Write_CAP(f_, "auto change folder", folder);
     f_.FOLDER = folder;
     f_.File1.setPath(folder);
-    f_.File1.refresh();
+    f_.File1.refresh(*f_.P.sys);
     INI_Write_CAP(f_, "auto change min", trimmed(TextBox::Text2_1));
     f_.AUTO_MIN = RoundTo16(Val(text(TextBox::Text2_1)));
 
@@ -276,14 +276,14 @@ void Form2Logic::Text1_Change(int k) {
 void Form2Logic::judgeFolder() {
     const TextBox b = TextBox::Text2_0;
     const std::string t = view_.text(b);
-    if (!Exist_Folder(t)) {
+    if (!Exist_Folder(*f_.P.sys, t)) {
         setValid(b, false);
         view_.setCaption(Caption::Label3, form2_text::kFolderWrong);
         return;
     }
     setValid(b, true);
     File1.setPath(t);
-    File1.refresh();
+    File1.refresh(*f_.P.sys);
     const int n = File1.count();
     if (n > 0) {
         view_.setCaption(Caption::Label3, FullWidthDigits(n) + form2_text::kPicturesFound);

@@ -248,7 +248,7 @@ struct SwitchTest : AppearanceTest {
     }
     void pointAt(const std::string& folder) {
         f.File1.setPath(folder);
-        f.File1.refresh();
+        f.File1.refresh(*f.P.sys);
     }
     int loads() const {
         int n = 0;

@@ -48,19 +48,19 @@ TEST_F(Paths, FileAndFolderChecks) {
     test::WriteFile(dir.file("a.gif"), "x");
     ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("loop", dir.file("loop").c_str()), 0);
-    EXPECT_TRUE(Exist_File(dir.file("a.gif")));
-    EXPECT_TRUE(Exist_File(dir.file("sub")));
-    EXPECT_FALSE(Exist_File(dir.file("*.gif"))) << "names are literal, never patterns";
-    EXPECT_FALSE(Exist_File(dir.file("loop")));
-    EXPECT_FALSE(Exist_File(""));
-    EXPECT_TRUE(Exist_Folder(dir.path()));
-    EXPECT_TRUE(Exist_Folder(dir.path() + "/"));
-    EXPECT_TRUE(Exist_Folder("/"));
-    EXPECT_FALSE(Exist_Folder(dir.file("a.gif")));
-    EXPECT_FALSE(Exist_Folder(""));
+    EXPECT_TRUE(Exist_File(world.sys, dir.file("a.gif")));
+    EXPECT_TRUE(Exist_File(world.sys, dir.file("sub")));
+    EXPECT_FALSE(Exist_File(world.sys, dir.file("*.gif"))) << "names are literal, never patterns";
+    EXPECT_FALSE(Exist_File(world.sys, dir.file("loop")));
+    EXPECT_FALSE(Exist_File(world.sys, ""));
+    EXPECT_TRUE(Exist_Folder(world.sys, dir.path()));
+    EXPECT_TRUE(Exist_Folder(world.sys, dir.path() + "/"));
+    EXPECT_TRUE(Exist_Folder(world.sys, "/"));
+    EXPECT_FALSE(Exist_Folder(world.sys, dir.file("a.gif")));
+    EXPECT_FALSE(Exist_Folder(world.sys, ""));
     world.sys.cwd = dir.path();
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    EXPECT_FALSE(Exist_Folder("sub")) << "relative folders are refused";
+    EXPECT_FALSE(Exist_Folder(world.sys, "sub")) << "relative folders are refused";
 }
 
 class PicDialog : public ::testing::Test {

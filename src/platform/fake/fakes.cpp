@@ -1,5 +1,7 @@
 #include "platform/fake/fakes.h"
 
+#include "platform/os/system_calls.h"
+
 #include <cmath>
 
 namespace zuna::fake {
@@ -228,5 +230,10 @@ Platform FakeWorld::platform() {
     p.editor = &editor;
     return p;
 }
+
+bool FakeSystem::fileExists(const std::string& path) { return os::FileExists(path); }
+bool FakeSystem::isFolder(const std::string& path) { return os::IsFolder(path); }
+std::vector<std::string> FakeSystem::listFiles(const std::string& folder) { return os::ListFiles(folder); }
+std::string FakeSystem::kernelName() { return os::KernelName(); }
 
 }  // namespace zuna::fake

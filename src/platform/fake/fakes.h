@@ -177,6 +177,11 @@ public:
     bool startDetached(const std::string& program, const std::vector<std::string>& a,
                        int64_t& pid) override;
     bool shellOpen(const std::string& fileOrUrl) override;
+    // The tests work in real temporary folders: files are the disk's.
+    bool fileExists(const std::string& path) override;
+    bool isFolder(const std::string& path) override;
+    std::vector<std::string> listFiles(const std::string& folder) override;
+    std::string kernelName() override;
     [[noreturn]] void endNow() override;
 
     std::string args;

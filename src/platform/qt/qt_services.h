@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file_lock.h"
+#include "platform/os/system_calls.h"
 #include "platform/platform.h"
 
 class QWidget;
@@ -98,6 +99,10 @@ public:
     bool startDetached(const std::string& program, const std::vector<std::string>& args,
                        int64_t& pid) override;
     bool shellOpen(const std::string& fileOrUrl) override;
+    bool fileExists(const std::string& path) override { return os::FileExists(path); }
+    bool isFolder(const std::string& path) override { return os::IsFolder(path); }
+    std::vector<std::string> listFiles(const std::string& folder) override { return os::ListFiles(folder); }
+    std::string kernelName() override { return os::KernelName(); }
     [[noreturn]] void endNow() override;
 
 private:

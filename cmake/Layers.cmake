@@ -1,0 +1,145 @@
+# The libraries of zuna form one directed graph in layers, from the bottom:
+#   leaf    text, settings file, picture probe, tracer: they know nothing of the mascot
+#   state   the mascot state and the platform interfaces
+#   mascot  the mascot's logic over that state
+#   dialog  the settings dialog's logic
+#   host    the Qt/X11 implementations and the fakes
+# A library links only libraries of a lower layer, or of its own layer defined before it, so
+# the graph has no cycle. Each library exports its own headers alone, through an include root
+# of its own in the build tree, so that an include against the graph's direction does not
+# compile. The layers below host are plain C++: they must not reach Qt Gui, Qt Widgets or xcb,
+# directly or through another library (zuna_check_layers, at the end of the configuration).
+
+set(ZUNA_LAYERS leaf state mascot dialog host)
+set(ZUNA_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+
+# zuna_library(<name> LAYER <layer> [SYSTEM_IO]): a library of the graph, empty until folders
+# give it files with zuna_sources. SYSTEM_IO marks a leaf that does its own file input and
+# output with POSIX calls (atomic rewrites, locks, block reads).
+function(zuna_library name)
+    cmake_parse_arguments(L "SYSTEM_IO" "LAYER" "" ${ARGN})
+    if(NOT L_LAYER IN_LIST ZUNA_LAYERS)
+        message(FATAL_ERROR "zuna_library(${name}): LAYER must be one of ${ZUNA_LAYERS}")
+    endif()
+    add_library(${name} STATIC)
+    set(root ${ZUNA_INCLUDE_ROOT}/${name})
+    # Made afresh at every configuration, so that a header taken off a list is gone from it.
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
+    target_include_directories(${name} PUBLIC ${root})
+    set_target_properties(${name} PROPERTIES ZUNA_LAYER ${L_LAYER} ZUNA_SYSTEM_IO "${L_SYSTEM_IO}"
+                                             ZUNA_FILES "")
+    set_property(GLOBAL APPEND PROPERTY ZUNA_LIBRARIES ${name})
+endfunction()
+
+# zuna_sources(<library> [SOURCES <file>...] [HEADERS <file>...]): files of the current folder
+# for a library. HEADERS are exported in the library's include root under their path below
+# src/ ("core/text.h"), linked back to the source tree.
+function(zuna_sources name)
+    cmake_parse_arguments(L "" "" "SOURCES;HEADERS" ${ARGN})
+    set(root ${ZUNA_INCLUDE_ROOT}/${name})
+    set(files)
+    foreach(h IN LISTS L_HEADERS)
+        set(abs ${CMAKE_CURRENT_SOURCE_DIR}/${h})
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${abs})
+        get_filename_component(dir ${root}/${rel} DIRECTORY)
+        file(MAKE_DIRECTORY ${dir})
+        file(CREATE_LINK ${abs} ${root}/${rel} SYMBOLIC)
+        list(APPEND files ${abs})
+    endforeach()
+    foreach(s IN LISTS L_SOURCES)
+        list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/${s})
+    endforeach()
+    target_sources(${name} PRIVATE ${files})
+    set_property(TARGET ${name} APPEND PROPERTY ZUNA_FILES ${files})
+endfunction()
+
+function(_zuna_layer_index layer out)
+    list(FIND ZUNA_LAYERS ${layer} i)
+    set(${out} ${i} PARENT_SCOPE)
+endfunction()
+
+# Every library a target links, directly or through others, imported ones included.
+function(_zuna_closure target out)
+    set(seen)
+    set(todo ${target})
+    while(todo)
+        list(POP_FRONT todo t)
+        if(NOT TARGET ${t})
+            continue()
+        endif()
+        get_target_property(aliased ${t} ALIASED_TARGET)
+        if(aliased)
+            set(t ${aliased})
+        endif()
+        foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(imported ${t} IMPORTED)
+            if(imported AND prop STREQUAL "LINK_LIBRARIES")
+                continue()
+            endif()
+            get_target_property(deps ${t} ${prop})
+            if(NOT deps)
+                continue()
+            endif()
+            foreach(d IN LISTS deps)
+                string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" d "${d}")
+                if(d MATCHES "^\\$<" OR d IN_LIST seen)
+                    continue()
+                endif()
+                list(APPEND seen ${d})
+                list(APPEND todo ${d})
+            endforeach()
+        endforeach()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The graph's rules, checked once every target is defined; a broken rule stops the
+# configuration. Also writes the list of the logic files for the include check (test_layers).
+function(zuna_check_layers)
+    get_property(libs GLOBAL PROPERTY ZUNA_LIBRARIES)
+    set(listing "")
+    set(errors "")
+    foreach(lib IN LISTS libs)
+        get_target_property(layer ${lib} ZUNA_LAYER)
+        _zuna_layer_index(${layer} li)
+        list(FIND libs ${lib} order)
+        get_target_property(deps ${lib} LINK_LIBRARIES)
+        if(deps)
+            foreach(d IN LISTS deps)
+                if(NOT d IN_LIST libs)
+                    continue()
+                endif()
+                get_target_property(dlayer ${d} ZUNA_LAYER)
+                _zuna_layer_index(${dlayer} di)
+                list(FIND libs ${d} dorder)
+                if(di GREATER li OR (di EQUAL li AND dorder GREATER order))
+                    string(APPEND errors "  ${lib} (${layer}) links ${d} (${dlayer}), which stands above it\n")
+                endif()
+            endforeach()
+        endif()
+        if(layer STREQUAL "host")
+            continue()
+        endif()
+        _zuna_closure(${lib} closure)
+        foreach(d IN LISTS closure)
+            if(d MATCHES "^(Qt6?::(Gui|Widgets)|PkgConfig::XCB|X11::.*|.*[xX][cC][bB].*)$")
+                string(APPEND errors "  ${lib} (${layer}) reaches ${d}: the logic links no Qt Gui, Qt Widgets or xcb\n")
+            endif()
+        endforeach()
+        get_target_property(sysio ${lib} ZUNA_SYSTEM_IO)
+        if(sysio)
+            set(kind system_io)
+        else()
+            set(kind logic)
+        endif()
+        get_target_property(files ${lib} ZUNA_FILES)
+        foreach(f IN LISTS files)
+            string(APPEND listing "${kind}\t${lib}\t${f}\n")
+        endforeach()
+    endforeach()
+    if(errors)
+        message(FATAL_ERROR "The library graph breaks its layers:\n${errors}")
+    endif()
+    file(WRITE ${CMAKE_BINARY_DIR}/layers/logic_files.txt "${listing}")
+endfunction()
