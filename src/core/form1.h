@@ -1,6 +1,7 @@
 #pragma once
 // Form1: the mascot's state, the one record that start-up, the outline, the behaviour and
-// the settings dialog all read and write, together with the platform it lives on.
+// the settings dialog all read and write, made of one small record per role, together with the
+// platform it lives on.
 
 #include <array>
 #include <cstdint>
@@ -42,20 +43,15 @@ struct AppearanceVars {
     int32_t TICKS_PER_MIN = 0;
 };
 
-struct Form1 {
-    explicit Form1(const Platform& platform);
-
-    Platform P;
-
-    // Public members, reached by the settings dialog.
+// The settings of one mascot: its section of the settings file in settings mode, the command
+// line in command-line mode; the settings dialog edits them.
+struct MascotSettings {
     std::string FILE_NAM;
     int16_t TMR_MOD = 0;
     int16_t TMR_H = 0;
     int16_t TMR_M = 0;
     int16_t TMR_MIN = 0;
     int16_t TMR2_M = 0;
-    DateTime TMR_TMR;
-    DateTime TMR_TMR_OFF;  // empty() when none
     int16_t AUTO_CHANGER = 0;
     std::string FOLDER;
     int16_t AUTO_MIN = 0;
@@ -69,27 +65,68 @@ struct Form1 {
     int16_t MOV_BURU_DXY = 0;
     int16_t MOV_KURU_R = 0;
     float MOV_TEN_S = 0;
+};
 
-    // Private members.
+// The timed appearance's schedule.
+struct AppearanceSchedule {
+    DateTime TMR_TMR;
+    DateTime TMR_TMR_OFF;  // empty() when none
+};
+
+// The instance: its number in settings mode, "" for a scripted mascot.
+struct InstanceState {
+    std::string INST_NO;
+};
+
+// The window's frame around the picture, the picture's size and the region set on the window.
+struct ShapeState {
     int16_t CAP_H = 0;
     int16_t BDR_W = 0;
-    std::string INST_NO;
     int32_t PIC_XMAX = 0;
     int32_t PIC_YMAX = 0;
+    uint32_t RGN_H = 0;  // serial number of the region now set on the window, 0 for none
+};
+
+// The mouse: where a drag took hold of the picture, and the cursor as last read.
+struct MouseState {
     int16_t DRAG_X = 0;
     int16_t DRAG_Y = 0;
-    uint32_t RGN_H = 0;  // serial number of the region now set on the window, 0 for none
     POINT CUR_POS;
+};
 
-    // Children.
+// The explanation display: the system's name, read once, and the depth of its own reshaping.
+struct CautionState {
+    std::string OS_VER;
+    int cautionDepth = 0;
+};
+
+// The picture dialog: the folder of the last file chosen, with "/".
+struct PicDialogState {
+    std::string LAST_OPEN_DIR;
+};
+
+// The window's child controls.
+struct Controls {
     std::vector<MenuItem> menu_popup;  // menu_popup(0)..menu_popup(20)
     FileList File1;
+};
 
+// The mascot window: its settings, the working state of each behaviour and the platform it
+// lives on. The program's names reach every member (f.OX, f.CAP_H, f.File1); a procedure that
+// needs only one part takes that part.
+struct Form1 : MascotSettings,
+               AppearanceSchedule,
+               InstanceState,
+               ShapeState,
+               MouseState,
+               CautionState,
+               PicDialogState,
+               Controls {
+    explicit Form1(const Platform& platform);
+
+    Platform P;
     MotionVars motion;
     AppearanceVars appearance;
-    std::string OS_VER;         // explanation display: the system's name, read once
-    std::string LAST_OPEN_DIR;  // picture dialog: folder of the last file chosen, with "/"
-    int cautionDepth = 0;  // bounds the explanation display's own reshaping
 
     // Handy forms of the platform.
     MascotWindow& window() const { return *P.window; }
