@@ -190,8 +190,9 @@ int main(int argc, char** argv) {
         icon.addFile(QString::fromStdString(folder + "icons/zuna-" + size + ".png"));
     window.setWindowIcon(icon);
     zuna::qt::startupStep("icons");
-    window.setPictureOffset(windows.GetSystemMetrics(32),
-                            windows.GetSystemMetrics(32) + windows.GetSystemMetrics(4));
+    window.setPictureOffset(windows.GetSystemMetrics(zuna::SM_CXFRAME),
+                            windows.GetSystemMetrics(zuna::SM_CXFRAME) +
+                                windows.GetSystemMetrics(zuna::SM_CYCAPTION));
 
     bool closed = false;
     zuna::qt::PicEvents events;

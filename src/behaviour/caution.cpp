@@ -149,7 +149,7 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
         CautionDepth depth(f);
         Make_Rgn(f);
     }
-    f.MOVE_MODE = 3;
+    f.MOVE_MODE = kBuruBuru;
     SetTimer1Interval(f);
 
     double left = static_cast<double>(origin.x) - 10;

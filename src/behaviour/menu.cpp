@@ -4,6 +4,7 @@
 
 #include "core/form1.h"
 #include "core/settings.h"
+#include "core/settings_keys.h"
 #include "core/text.h"
 #include "outline/make_rgn.h"
 #include "platform/pic_dialog.h"
@@ -58,9 +59,9 @@ void ToggleAutoChange(Form1& f, int16_t index) {
     if (item.checked) {
         f.File1.setPath(f.FOLDER);
         f.File1.refresh(*f.P.sys);
-        WriteKey(f, "auto change", "1");
+        WriteKey(f, key::kAutoChange, "1");
     } else {
-        WriteKey(f, "auto change", "0");
+        WriteKey(f, key::kAutoChange, "0");
     }
 }
 
@@ -71,8 +72,8 @@ void ChooseMotion(Form1& f, int16_t index) {
             f.menu_popup[static_cast<std::size_t>(k)].checked = false;
     MenuItem& item = f.menu_popup[index];
     item.checked = !item.checked;
-    f.MOVE_MODE = item.checked ? static_cast<int16_t>(index - k0 + 1) : int16_t{0};
-    WriteKey(f, "move", SignedSpaceText(f.MOVE_MODE));
+    f.MOVE_MODE = item.checked ? static_cast<int16_t>(index - k0 + kKosoKoso) : int16_t{kStill};
+    WriteKey(f, key::kMove, SignedSpaceText(f.MOVE_MODE));
 }
 
 bool IsMotionItem(const std::string& caption) {
@@ -101,7 +102,7 @@ bool IsWebAddress(const std::string& text) {
 void menu_popup_Click(Form1& f, int16_t Index) {
     if (Index < 0 || static_cast<std::size_t>(Index) >= f.menu_popup.size()) return;
     // The right-click paused blinking while the menu was open.
-    if (f.menu_popup[menu_inx(f, kBlinkItem)].checked) f.MOVE_MODE = 5;
+    if (f.menu_popup[menu_inx(f, kBlinkItem)].checked) f.MOVE_MODE = kTenMetsu;
 
     const std::string caption = f.menu_popup[Index].caption;
     if (caption == kQuit) {
@@ -121,9 +122,9 @@ void menu_popup_Click(Form1& f, int16_t Index) {
     if (caption == kMinimize) {
         f.window().minimize();
     } else if (caption == kAtSetTime) {
-        ToggleAppearance(f, Index, kWhenAway, 1, "set", "ssv");
+        ToggleAppearance(f, Index, kWhenAway, 1, key::kSet, key::kSsv);
     } else if (caption == kWhenAway) {
-        ToggleAppearance(f, Index, kAtSetTime, 2, "ssv", "set");
+        ToggleAppearance(f, Index, kAtSetTime, 2, key::kSsv, key::kSet);
     } else if (caption == kAutoChange) {
         ToggleAutoChange(f, Index);
     } else if (caption == kChangePicture) {
@@ -152,17 +153,17 @@ std::string HukuseiArguments(Form1& f) {
     std::string a = f.FILE_NAM + " /M=" + DecimalText(f.MOVE_MODE) + "/X=" + SingleText(x) +
                     "/Y=" + SingleText(y);
     switch (f.MOVE_MODE) {
-        case 2:
+        case kKoreKore:
             a += "/P1=" + SignedSpaceText(f.MOV_KORE_DX) + "/P2=" + SignedSpaceText(f.MOV_KORE_DY) +
                  "/P3=" + SignedSpaceText(f.MOV_KORE_SP);
             break;
-        case 3:
+        case kBuruBuru:
             a += "/P1=" + SignedSpaceText(f.MOV_BURU_DXY);
             break;
-        case 4:
+        case kKuruKuru:
             a += "/P1=" + SignedSpaceText(f.MOV_KURU_R);
             break;
-        case 5:
+        case kTenMetsu:
             a += "/P1=" + SignedSpaceSingle(f.MOV_TEN_S);
             break;
         default:

@@ -159,19 +159,19 @@ void Timer1_Timer(Form1& f) {
     w.scr = f.P.windows->screen();
     w.interval = f.P.timer1->interval();
     switch (f.MOVE_MODE) {
-        case 1:
+        case kKosoKoso:
             sneak(f, w);
             break;
-        case 2:
+        case kKoreKore:
             rectanglePath(f, w);
             break;
-        case 3:
+        case kBuruBuru:
             shake(f, w);
             break;
-        case 4:
+        case kKuruKuru:
             circle(f, w);
             break;
-        case 5:
+        case kTenMetsu:
             blink(f, w);
             break;
         default:

@@ -29,7 +29,7 @@ void Pic_MouseMove(Form1& f, int16_t Button, int16_t, float X, float Y) {
 void Pic_MouseUp(Form1& f, int16_t Button, int16_t, float, float) {
     if (Button != 2) return;
     // Blinking pauses while the menu is open; the menu command brings it back.
-    if (f.MOVE_MODE == 5) f.MOVE_MODE = 0;
+    if (f.MOVE_MODE == kTenMetsu) f.MOVE_MODE = kStill;
     const int idx = f.P.menu->popup(f.menu_popup);
     if (idx >= 0) menu_popup_Click(f, static_cast<int16_t>(idx));
 }

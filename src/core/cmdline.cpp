@@ -41,11 +41,11 @@ void CommandLineMode(Form1& f) {
     }
     const std::string m = Get_Arg_Value(A, "/M=");
     f.MOVE_MODE = RoundTo16(Val(m));
-    if (f.MOVE_MODE < 0 || f.MOVE_MODE > 5) {
+    if (f.MOVE_MODE < kStill || f.MOVE_MODE > kLastMoveMode) {
         MsgBox(f, "動作指定引数(/M=" + m + ")異常");
         f.P.sys->endNow();
     }
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = kKosoKoso; k <= kLastMoveMode; ++k) {
         if (k == f.MOVE_MODE)
             f.menu_popup[13 + k].checked = true;
         else
@@ -63,22 +63,22 @@ void CommandLineMode(Form1& f) {
     const double p2 = Val(Get_Arg_Value(A, "/P2="));
     const double p3 = Val(Get_Arg_Value(A, "/P3="));
     switch (f.MOVE_MODE) {
-        case 2:
+        case kKoreKore:
             f.MOV_KORE_DX = RoundTo16(p1);
             f.MOV_KORE_DY = RoundTo16(p2);
             if (f.MOV_KORE_DX == 0 && f.MOV_KORE_DY == 0) f.MOV_KORE_DX = 30;
             f.MOV_KORE_SP = RoundTo16(p3);
             if (f.MOV_KORE_SP < 1) f.MOV_KORE_SP = 5;
             break;
-        case 3:
+        case kBuruBuru:
             f.MOV_BURU_DXY = RoundTo16(p1);
             if (f.MOV_BURU_DXY < 1) f.MOV_BURU_DXY = 5;
             break;
-        case 4:
+        case kKuruKuru:
             f.MOV_KURU_R = RoundTo16(p1);
             if (f.MOV_KURU_R < 2) f.MOV_KURU_R = 30;
             break;
-        case 5:
+        case kTenMetsu:
             f.MOV_TEN_S = static_cast<float>(p1);
             if (!(f.MOV_TEN_S >= 0.2f)) f.MOV_TEN_S = 1.0f;
             break;

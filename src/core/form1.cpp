@@ -23,7 +23,7 @@ int16_t menu_inx(const Form1& f, const std::string& cap) {
     return 0;
 }
 
-void SetTimer1Interval(Form1& f) { f.P.timer1->setInterval(f.MOVE_MODE == 0 ? 2000 : 100); }
+void SetTimer1Interval(Form1& f) { f.P.timer1->setInterval(f.MOVE_MODE == kStill ? 2000 : 100); }
 
 void MsgBox(Form1& f, const std::string& text, const std::string& title) {
     f.P.dialogs->MsgBox(text, title);

@@ -18,6 +18,17 @@ namespace zuna {
 inline constexpr int kMenuCount = 21;
 extern const std::array<const char*, kMenuCount> kMenuCaptions;
 
+// The motion modes, the values of MOVE_MODE; the popup's motion items follow this order.
+enum MoveMode : int16_t {
+    kStill = 0,     // no motion
+    kKosoKoso = 1,  // "こそこそ": sneaks about and flees the cursor
+    kKoreKore = 2,  // "これこれ": walks a rectangle round its home
+    kBuruBuru = 3,  // "ぶるぶる": shakes
+    kKuruKuru = 4,  // "くるくる": circles
+    kTenMetsu = 5,  // "てんめつ": blinks
+    kLastMoveMode = kTenMetsu,
+};
+
 // Working variables of the motion tick; they live for the whole process.
 struct MotionVars {
     int32_t AUTO_CNT = 0;

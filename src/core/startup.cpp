@@ -4,6 +4,7 @@
 #include "core/cmdline.h"
 #include "core/form1.h"
 #include "core/settings.h"
+#include "core/settings_keys.h"
 #include "core/text.h"
 #include "outline/make_rgn.h"
 #include "platform/paths.h"
@@ -38,58 +39,58 @@ void loadSettings(Form1& f) {
     MascotWindow& w = f.window();
     const int k0 = menu_inx(f, "こそこそ");
 
-    if (readValue(f, "set") != 0) {
+    if (readValue(f, key::kSet) != 0) {
         f.TMR_MOD = 1;
         f.P.timer2->setEnabled(true);
         f.menu_popup[menu_inx(f, "設定時刻に表示")].checked = true;
     }
-    f.TMR_H = RoundTo16(readValue(f, "set H"));
-    f.TMR_M = RoundTo16(readValue(f, "set M"));
+    f.TMR_H = RoundTo16(readValue(f, key::kSetH));
+    f.TMR_M = RoundTo16(readValue(f, key::kSetM));
     Get_TMR_TMR(f);
-    f.TMR_MIN = RoundTo16(readValue(f, "set min") * 10);
+    f.TMR_MIN = RoundTo16(readValue(f, key::kSetMin) * 10);
     if (f.TMR_MIN == 0) f.TMR_MIN = 1;
-    if (readValue(f, "ssv") != 0) {
+    if (readValue(f, key::kSsv) != 0) {
         f.TMR_MOD = 2;
         f.P.timer2->setEnabled(true);
         f.menu_popup[menu_inx(f, "設定時刻に表示")].checked = false;
         f.menu_popup[menu_inx(f, "いない時に表示")].checked = true;
     }
-    f.TMR2_M = RoundTo16(readValue(f, "ssv M"));
+    f.TMR2_M = RoundTo16(readValue(f, key::kSsvM));
     if (f.TMR2_M < 1) f.TMR2_M = 5;
-    f.AUTO_CHANGER = readValue(f, "auto change") != 0 ? -1 : 0;
+    f.AUTO_CHANGER = readValue(f, key::kAutoChange) != 0 ? -1 : 0;
     f.menu_popup[menu_inx(f, "絵の自動切替")].checked = f.AUTO_CHANGER == -1;
-    f.FOLDER = INI_Read_CAP(f, "auto change folder", 0);
+    f.FOLDER = INI_Read_CAP(f, key::kAutoChangeFolder, 0);
     if (!Exist_Folder(*f.P.sys, f.FOLDER)) f.FOLDER = ExeFolder(f);
     f.File1.setPath(f.FOLDER);
     f.File1.refresh(*f.P.sys);
-    f.AUTO_MIN = RoundTo16(readValue(f, "auto change min"));
+    f.AUTO_MIN = RoundTo16(readValue(f, key::kAutoChangeMin));
     if (f.AUTO_MIN == 0) f.AUTO_MIN = 10;
 
-    std::string move = INI_Read_CAP(f, "move", 0);
+    std::string move = INI_Read_CAP(f, key::kMove, 0);
     if (move.empty()) move = "1";
     f.MOVE_MODE = RoundTo16(Val(move));
-    if (f.MOVE_MODE < 0 || f.MOVE_MODE > 5) f.MOVE_MODE = 1;
-    if (f.MOVE_MODE > 0) f.menu_popup[k0 + f.MOVE_MODE - 1].checked = true;
+    if (f.MOVE_MODE < kStill || f.MOVE_MODE > kLastMoveMode) f.MOVE_MODE = kKosoKoso;
+    if (f.MOVE_MODE != kStill) f.menu_popup[k0 + f.MOVE_MODE - kKosoKoso].checked = true;
     SetTimer1Interval(f);
 
-    f.MOV_KORE_DX = RoundTo16(readValue(f, "koredx"));
-    f.MOV_KORE_DY = RoundTo16(readValue(f, "koredy"));
+    f.MOV_KORE_DX = RoundTo16(readValue(f, key::kKoreDX));
+    f.MOV_KORE_DY = RoundTo16(readValue(f, key::kKoreDY));
     if (f.MOV_KORE_DX == 0 && f.MOV_KORE_DY == 0) f.MOV_KORE_DX = 30;
-    f.MOV_KORE_SP = RoundTo16(readValue(f, "koresp"));
+    f.MOV_KORE_SP = RoundTo16(readValue(f, key::kKoreSP));
     if (f.MOV_KORE_SP < 1) f.MOV_KORE_SP = 5;
-    f.MOV_BURU_DXY = RoundTo16(readValue(f, "burudxy"));
+    f.MOV_BURU_DXY = RoundTo16(readValue(f, key::kBuruDXY));
     if (f.MOV_BURU_DXY == 0) f.MOV_BURU_DXY = 5;
-    f.MOV_KURU_R = RoundTo16(readValue(f, "kurur"));
+    f.MOV_KURU_R = RoundTo16(readValue(f, key::kKuruR));
     if (f.MOV_KURU_R == 0) f.MOV_KURU_R = 10;
-    f.MOV_TEN_S = static_cast<float>(readValue(f, "tens"));
+    f.MOV_TEN_S = static_cast<float>(readValue(f, key::kTenS));
     if (!(f.MOV_TEN_S >= 0.2f)) f.MOV_TEN_S = 0.5f;
 
-    w.move(static_cast<float>(readValue(f, "left")), w.top());
+    w.move(static_cast<float>(readValue(f, key::kLeft)), w.top());
     f.OX = RoundTo32(w.left());
-    w.move(w.left(), static_cast<float>(readValue(f, "top")));
+    w.move(w.left(), static_cast<float>(readValue(f, key::kTop)));
     f.OY = RoundTo32(w.top());
 
-    f.FILE_NAM = INI_Read_CAP(f, "file", 0);
+    f.FILE_NAM = INI_Read_CAP(f, key::kFile, 0);
     if (f.FILE_NAM.empty()) f.FILE_NAM = ExeFolderSlash(f) + "Tamo.gif";
     if (!Exist_File(*f.P.sys, f.FILE_NAM)) f.FILE_NAM = Select_Pic_File(f);
     if (f.FILE_NAM.empty()) f.P.sys->endNow();
@@ -111,7 +112,7 @@ void Form_Load(Form1& f) {
 
     Make_Rgn(f);
 
-    std::string topmost = INI_Read_CAP(f, "topmost", 0);
+    std::string topmost = INI_Read_CAP(f, key::kTopmost, 0);
     if (topmost.empty()) topmost = "1";
     if (Val(topmost) != 0) f.window().setTopmost(true);
 
@@ -122,8 +123,8 @@ void Form_QueryUnload(Form1& f) {
     f.P.timer1->setEnabled(false);
     f.P.timer2->setEnabled(false);
     if (f.settingsMode()) {
-        if (f.OX > -20 * f.TPPX()) INI_Write_CAP(f, "left", DecimalText(f.OX));
-        if (f.OY > -3 * f.CAP_H * f.TPPY()) INI_Write_CAP(f, "top", DecimalText(f.OY));
+        if (f.OX > -20 * f.TPPX()) INI_Write_CAP(f, key::kLeft, DecimalText(f.OX));
+        if (f.OY > -3 * f.CAP_H * f.TPPY()) INI_Write_CAP(f, key::kTop, DecimalText(f.OY));
     }
     // The outline region belongs to the window and goes with it.
     if (f.P.settingsDialog) f.P.settingsDialog->closeDialog();

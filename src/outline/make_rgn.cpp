@@ -8,6 +8,7 @@
 #include "behaviour/menu.h"
 #include "core/form1.h"
 #include "core/settings.h"
+#include "core/settings_keys.h"
 #include "core/text.h"
 #include "outline/trace.h"
 #include "picinfo/picinfo.h"
@@ -141,7 +142,7 @@ void Make_Rgn(Form1& f) {
         case TraceOutcome::Polygon:
             if (r.tooComplex) MsgBox(f, text::kTooComplex);
             SetRegion(f, points, r.count);
-            if (f.settingsMode()) INI_Write_CAP(f, "file", f.FILE_NAM);
+            if (f.settingsMode()) INI_Write_CAP(f, key::kFile, f.FILE_NAM);
             w.setVisible(true);
             return;
         case TraceOutcome::Rectangle:

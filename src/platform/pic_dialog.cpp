@@ -2,6 +2,7 @@
 
 #include "core/form1.h"
 #include "core/settings.h"
+#include "core/settings_keys.h"
 #include "platform/paths.h"
 
 namespace zuna {
@@ -11,7 +12,7 @@ std::string Select_Pic_File(Form1& f) {
     if (Exist_File(*f.P.sys, f.FILE_NAM))
         initial = Fix_Path_Tail(Get_Dir_or_Name(f, f.FILE_NAM, "D"), "+");
     else
-        initial = INI_Read_EXE(f, "open folder", 0);
+        initial = INI_Read_EXE(f, key::kOpenFolder, 0);
     const std::vector<std::pair<std::string, std::string>> filter = {
         {"ピクチャ(BMP/JPG/GIF)", "*.bmp *.jpg *.jpeg *.gif"},
         {"全てのﾌｧｲﾙ(*.*)", "*"},
@@ -20,7 +21,7 @@ std::string Select_Pic_File(Form1& f) {
     const std::string chosen =
         Get_Open_File(f, f.window().handle(), filter, initial, kPicDialogTitle, index);
     if (chosen.empty()) return std::string();
-    INI_Write_EXE(f, "open folder", Fix_Path_Tail(Get_Dir_or_Name(f, chosen, "D"), "+"));
+    INI_Write_EXE(f, key::kOpenFolder, Fix_Path_Tail(Get_Dir_or_Name(f, chosen, "D"), "+"));
     return chosen;
 }
 

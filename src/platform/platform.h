@@ -102,6 +102,16 @@ struct ScreenInfo {
     int TPPY = 15;
 };
 
+// The system metrics the mascot asks for, by their Windows index.
+enum SystemMetric : int {
+    SM_CXSCREEN = 0,   // the primary screen's width
+    SM_CXVSCROLL = 2,  // a vertical scroll bar's width
+    SM_CYHSCROLL = 3,  // a horizontal scroll bar's height
+    SM_CYCAPTION = 4,  // the caption's height
+    SM_CYMENU = 15,    // a menu bar's height
+    SM_CXFRAME = 32,   // the sizable frame's width
+};
+
 // Other windows of the display, the cursor, the screen and system metrics.
 class WindowSystem {
 public:
@@ -111,8 +121,8 @@ public:
     // A window's caption and class name; "" when it cannot be read.
     virtual std::string GetWindowText(WinId w) = 0;
     virtual std::string GetClassName(WinId w) = 0;
-    // The Windows metric by its index (SM_CXSCREEN 0, SM_CXVSCROLL 2, SM_CYHSCROLL 3,
-    // SM_CYCAPTION 4, SM_CYMENU 15, SM_CXFRAME 32), in pixels.
+    // The metric by its index (a SystemMetric; another index answers the screen's width), in
+    // pixels.
     virtual int32_t GetSystemMetrics(int index) = 0;
     virtual POINT GetCursorPos() = 0;
     virtual ScreenInfo screen() = 0;

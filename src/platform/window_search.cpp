@@ -97,14 +97,15 @@ bool FitsPattern(const std::string& text, const std::string& pattern) {
 int32_t Get_Sys_Met(Form1& f, const std::string& name) {
     static const struct {
         const char* name;
-        int index;
-    } kTable[] = {{"CAP", 4}, {"BDR", 32}, {"MNH", 15}, {"SLH", 3}, {"SLW", 2}};
+        SystemMetric index;
+    } kTable[] = {{"CAP", SM_CYCAPTION}, {"BDR", SM_CXFRAME}, {"MNH", SM_CYMENU},
+                  {"SLH", SM_CYHSCROLL}, {"SLW", SM_CXVSCROLL}};
     int index = -1;
     for (const auto& e : kTable)
         if (EqualsAsciiIgnoreCase(name, e.name)) index = e.index;
     if (index < 0) {
         MsgBox(f, "ﾌﾟﾛｸﾞﾗﾑｴﾗｰ Get_Sys_Met&():" + name);
-        index = 0;
+        index = SM_CXSCREEN;
     }
     return f.P.windows->GetSystemMetrics(index);
 }

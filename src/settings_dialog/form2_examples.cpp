@@ -72,7 +72,7 @@ void FlyExample(Form1& f, Form2Logic& dialog) {
         if (MenuItem* item = ItemByCaption(f, cap)) item->checked = false;
 
     // Sneaking only, the menu as a scripted mascot's: the other motions are greyed.
-    f.MOVE_MODE = 1;
+    f.MOVE_MODE = kKosoKoso;
     if (ItemByCaption(f, kFirstMotionItem)) {
         const int k0 = menu_inx(f, kFirstMotionItem);
         for (int k = k0; k < k0 + kMotionItems && k < static_cast<int>(f.menu_popup.size()); ++k) {

@@ -5,6 +5,7 @@
 #include "behaviour/appearance.h"
 #include "core/form1.h"
 #include "core/settings.h"
+#include "core/settings_keys.h"
 #include "core/text.h"
 #include "platform/paths.h"
 #include "settings_dialog/form2_texts.h"
@@ -75,14 +76,14 @@ void Form2Logic::setActive(TextBox b, bool on) {
 
 void Form2Logic::Form_Load() {
     const ScreenInfo scr = f_.P.windows->screen();
-    const float left = ToSingle(Val(INI_Read_CAP(f_, "sleft", 0)));
-    const float top = ToSingle(Val(INI_Read_CAP(f_, "stop", 0)));
+    const float left = ToSingle(Val(INI_Read_CAP(f_, key::kDialogLeft, 0)));
+    const float top = ToSingle(Val(INI_Read_CAP(f_, key::kDialogTop, 0)));
     view_.move(OnScreen(left, kForm2Width, scr.widthTwips),
                OnScreen(top, kForm2Height, scr.heightTwips));
 
     const bool marked[7] = {f_.TMR_MOD == 1,   f_.TMR_MOD == 2,   f_.AUTO_CHANGER != 0,
-                            f_.MOVE_MODE == 2, f_.MOVE_MODE == 3, f_.MOVE_MODE == 4,
-                            f_.MOVE_MODE == 5};
+                            f_.MOVE_MODE == kKoreKore, f_.MOVE_MODE == kBuruBuru,
+                            f_.MOVE_MODE == kKuruKuru, f_.MOVE_MODE == kTenMetsu};
     for (int i = 0; i < 7; ++i)
         view_.setCaption(static_cast<Caption>(i),
                          std::string(marked[i] ? form2_text::kMarkOn : form2_text::kMarkOff) +
@@ -94,7 +95,7 @@ void Form2Logic::Form_Load() {
     view_.setText(TextBox::Text1_1, DecimalText(f_.TMR_M));
     view_.setText(TextBox::Text1_2, Format0_0(static_cast<float>(f_.TMR_MIN) / 10.0f));
     view_.setText(TextBox::Text1_3, DecimalText(f_.TMR2_M));
-    const std::string topmost = INI_Read_CAP(f_, "topmost", 0);
+    const std::string topmost = INI_Read_CAP(f_, key::kTopmost, 0);
     view_.setTopChecked(topmost.empty() || RoundTo16(Val(topmost)) != 0);
     view_.setText(TextBox::Text2_0, f_.FOLDER);
     view_.setText(TextBox::Text2_1, DecimalText(f_.AUTO_MIN));
@@ -170,41 +171,42 @@ void Form2Logic::commit() {
     f_.TMR_H = text(TextBox::Text1_0) == form2_text::kEveryHour
                    ? int16_t(-1)
                    : RoundTo16(Val(text(TextBox::Text1_0)));
-    INI_Write_CAP(f_, "set H", DecimalText(f_.TMR_H));
-    INI_Write_CAP(f_, "set M", trimmed(TextBox::Text1_1));
+    INI_Write_CAP(f_, key::kSetH, DecimalText(f_.TMR_H));
+    INI_Write_CAP(f_, key::kSetM, trimmed(TextBox::Text1_1));
     f_.TMR_M = RoundTo16(Val(text(TextBox::Text1_1)));
     Get_TMR_TMR(f_);
-    INI_Write_CAP(f_, "set min", trimmed(TextBox::Text1_2));
+    INI_Write_CAP(f_, key::kSetMin, trimmed(TextBox::Text1_2));
     f_.TMR_MIN = RoundTo16(Val(text(TextBox::Text1_2)) * 10);
-    INI_Write_CAP(f_, "ssv M", trimmed(TextBox::Text1_3));
+    INI_Write_CAP(f_, key::kSsvM, trimmed(TextBox::Text1_3));
     f_.TMR2_M = RoundTo16(Val(text(TextBox::Text1_3)));
 
     const bool top = view_.topChecked();
-    INI_Write_CAP(f_, "topmost", top ? "1" : "0");
+    INI_Write_CAP(f_, key::kTopmost, top ? "1" : "0");
     f_.window().setTopmost(top);
 
     const std::string folder = trimmed(TextBox::Text2_0);
-    INI_Write_CAP(f_, "auto change folder", folder);
+    INI_Write_CAP(f_, key::kAutoChangeFolder, folder);
     f_.FOLDER = folder;
     f_.File1.setPath(folder);
     f_.File1.refresh(*f_.P.sys);
-    INI_Write_CAP(f_, "auto change min", trimmed(TextBox::Text2_1));
+    INI_Write_CAP(f_, key::kAutoChangeMin, trimmed(TextBox::Text2_1));
     f_.AUTO_MIN = RoundTo16(Val(text(TextBox::Text2_1)));
 
-    static const char* const keys[5] = {"koredx", "koredy", "koresp", "burudxy", "kurur"};
+    static const char* const keys[5] = {key::kKoreDX, key::kKoreDY, key::kKoreSP,
+                                        key::kBuruDXY, key::kKuruR};
     int16_t* const members[5] = {&f_.MOV_KORE_DX, &f_.MOV_KORE_DY, &f_.MOV_KORE_SP,
                                  &f_.MOV_BURU_DXY, &f_.MOV_KURU_R};
     for (int k = 0; k < 5; ++k) {
         INI_Write_CAP(f_, keys[k], trimmed(Text3(k)));
         *members[k] = RoundTo16(Val(text(Text3(k))));
     }
-    INI_Write_CAP(f_, "tens", trimmed(TextBox::Text3_5));
+    INI_Write_CAP(f_, key::kTenS, trimmed(TextBox::Text3_5));
     f_.MOV_TEN_S = ToSingle(Val(text(TextBox::Text3_5)));
 }
 
 void Form2Logic::Form_QueryUnload() {
-    INI_Write_CAP(f_, "sleft", SingleText(view_.left()));
-    INI_Write_CAP(f_, "stop", SingleText(view_.top()));
+    INI_Write_CAP(f_, key::kDialogLeft, SingleText(view_.left()));
+    INI_Write_CAP(f_, key::kDialogTop, SingleText(view_.top()));
 }
 
 void Form2Logic::Command1_Click() {

@@ -321,11 +321,11 @@ std::string X11WindowSystem::GetClassName(WinId w) {
 int32_t X11WindowSystem::GetSystemMetrics(int index) {
     QStyle* style = QApplication::style();
     switch (index) {
-        case 4: return kCaptionHeight;
-        case 32: return kFrameWidth;
-        case 15: return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
-        case 2:
-        case 3: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+        case SM_CYCAPTION: return kCaptionHeight;
+        case SM_CXFRAME: return kFrameWidth;
+        case SM_CYMENU: return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
         default: {
             QScreen* scr = QGuiApplication::primaryScreen();
             return scr ? scr->geometry().width() : 0;
