@@ -90,6 +90,7 @@ struct Form1 {
     std::string OS_VER;         // explanation display: the system's name, read once
     std::string LAST_OPEN_DIR;  // picture dialog: folder of the last file chosen, with "/"
     int cautionDepth = 0;  // bounds the explanation display's own reshaping
+    bool animate = false;  // the setting "animate": an animated picture shows all its frames
 
     // Handy forms of the platform.
     MascotWindow& window() const { return *P.window; }
