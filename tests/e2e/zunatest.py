@@ -101,6 +101,23 @@ class XSession:
             return None
         return geo + (shaped, rects)
 
+    def shape_sample(self, wid):
+        """(mapped, width, height, frozenset of shape rectangles) of a window, read in one
+        client; None when the window is gone."""
+        out = self.run([os.path.join(TOOLS_DIR, "zuna-test-xshape"), str(wid)])
+        mapped, size, rects = False, None, []
+        for line in out.splitlines():
+            parts = line.split()
+            if parts[0] == "geometry":
+                size = (int(parts[3]), int(parts[4]))
+            elif parts[0] == "mapped":
+                mapped = parts[1] == "1"
+            elif parts[0] == "rect":
+                rects.append(tuple(int(v) for v in parts[1:]))
+        if size is None:
+            return None
+        return mapped, size[0], size[1], frozenset(rects)
+
     def wm_state(self, wid):
         out = self.run(["xprop", "-id", str(wid), "WM_STATE"])
         m = re.search(r"window state: (\w+)", out)
@@ -224,16 +241,39 @@ def write_bmp(path, width, height, colour_at):
 def write_gif(path, width, height, colour_at):
     """A GIF89a of up to 256 colours, its LZW codes all 9 bits wide (a clear code comes before
     the table would grow)."""
-    colours, indices = [], []
-    for y in range(height):
-        for x in range(width):
-            c = colour_at(x, y)
-            if c not in colours:
-                colours.append(c)
-            indices.append(colours.index(c))
+    write_animated_gif(path, width, height, [colour_at], None)
+
+
+def write_animated_gif(path, width, height, frames, delays_cs, loops=0):
+    """A GIF89a of whole-picture frames sharing one palette; frames are colour_at functions,
+    delays_cs their delays in hundredths of a second (None: no delays at all); loops is the
+    NETSCAPE2.0 loop count (0 for ever, None for no loop extension)."""
+    colours, pictures = [], []
+    for colour_at in frames:
+        indices = []
+        for y in range(height):
+            for x in range(width):
+                c = colour_at(x, y)
+                if c not in colours:
+                    colours.append(c)
+                indices.append(colours.index(c))
+        pictures.append(indices)
     if len(colours) > 256:
         raise ValueError("more than 256 colours")
     palette = b"".join(bytes(c) for c in colours) + bytes(3 * (256 - len(colours)))
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette
+    if loops is not None and len(frames) > 1:
+        out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01" + struct.pack("<H", loops) + b"\x00"
+    for k, indices in enumerate(pictures):
+        if delays_cs is not None:
+            out += b"\x21\xf9\x04\x00" + struct.pack("<H", delays_cs[k]) + b"\x00\x00"
+        out += b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + _lzw9(indices) + b"\x00"
+    with open(path, "wb") as f:
+        f.write(out + b";")
+
+
+def _lzw9(indices):
+    """Sub-blocks of 9-bit LZW codes that never grow the table: a clear code every 200."""
     codes = []
     for i in range(0, len(indices), 200):
         codes.append(256)
@@ -249,12 +289,8 @@ def write_gif(path, width, height, colour_at):
             nbits -= 8
     if nbits:
         data.append(bits & 0xFF)
-    blocks = b"".join(bytes((len(data[i:i + 255]),)) + bytes(data[i:i + 255])
-                      for i in range(0, len(data), 255))
-    out = (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette +
-           b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + blocks + b"\x00;")
-    with open(path, "wb") as f:
-        f.write(out)
+    return b"".join(bytes((len(data[i:i + 255]),)) + bytes(data[i:i + 255])
+                    for i in range(0, len(data), 255))
 
 
 class Messages:

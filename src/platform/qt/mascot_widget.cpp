@@ -17,7 +17,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
+#include "platform/qt/animation.h"
 #include "platform/qt/x11.h"
 
 namespace zuna::qt {
@@ -69,11 +71,14 @@ public:
         setMouseTracking(false);
     }
 
-    bool load(const std::string& path) {
-        QFile file;
-        if (!openPicture(file, path)) return false;
-        QImageReader reader(&file);
-        QImage img = reader.read();
+    // With keepFrames, the reader of a picture with more frames goes on to `decoder`.
+    bool load(const std::string& path, bool keepFrames = false) {
+        frame_ = nullptr;
+        decoder.reset();
+        auto file = std::make_unique<QFile>();
+        if (!openPicture(*file, path)) return false;
+        auto reader = std::make_unique<QImageReader>(file.get());
+        QImage img = reader->read();
         if (img.isNull()) return false;
         // Transparent pixels show the window colour, and so read as that colour.
         // RGBX8888 holds a pixel as the bytes R, G, B, X: read as a 32-bit word on this
@@ -95,8 +100,19 @@ public:
         }
         setFixedSize(w, h);
         update();
+        if (keepFrames && reader->supportsAnimation())
+            decoder = FrameDecoder::open(std::move(file), std::move(reader), shown_.size(),
+                                         palette().color(QPalette::Base));
         return true;
     }
+
+    // Shows a frame of the animation instead of the first (null: the first again).
+    void showFrame(const QImage* frame) {
+        frame_ = frame;
+        update();
+    }
+
+    const QImage& image() const { return shown_; }
 
     PixelView view() const {
         PixelView v;
@@ -108,12 +124,13 @@ public:
     }
 
     PicEvents* events = nullptr;
+    std::unique_ptr<FrameDecoder> decoder;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Base));
-        p.drawImage(0, 0, shown_);
+        p.drawImage(0, 0, frame_ ? *frame_ : shown_);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (events && events->down)
@@ -139,9 +156,13 @@ protected:
 private:
     QImage shown_;
     std::vector<uint32_t> colours_;
+    const QImage* frame_ = nullptr;
 };
 
-MascotWidget::MascotWidget() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+MascotWidget::MascotWidget()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      animation_([this](const ShownFrame& f) { showFrame(f); },
+                 [this] { return !QWidget::isVisible() || isMinimized(); }) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(64, 64, 64));
     setPalette(pal);
@@ -252,7 +273,32 @@ WinId MascotWidget::handle() const {
     return wh ? static_cast<WinId>(wh->winId()) : static_cast<WinId>(internalWinId());
 }
 
-bool MascotWidget::loadPicture(const std::string& path) { return pic_->load(path); }
+bool MascotWidget::loadPicture(const std::string& path) {
+    // The frames of the picture before go first.
+    animation_.stop();
+    pic_->showFrame(nullptr);
+    return pic_->load(path, framesWanted_);
+}
+
+void MascotWidget::setFramesWanted(bool on) { framesWanted_ = on; }
+
+FrameSource* MascotWidget::laterFrames() { return pic_->decoder.get(); }
+
+void MascotWidget::startAnimation(const std::vector<int>& delaysMs, int loopCount) {
+    std::unique_ptr<FrameDecoder> decoder = std::move(pic_->decoder);
+    if (!decoder || delaysMs.size() < 2) return;
+    // The first frame shows as loaded, with the region just set from its outline.
+    std::vector<ShownFrame> frames{{pic_->image(), mask()}};
+    for (ShownFrame& f : decoder->takeFrames()) frames.push_back(std::move(f));
+    decoder.reset();  // the reader and the colour grid
+    animation_.start(std::move(frames), delaysMs, loopCount);
+}
+
+// One repaint and one shape change a frame; the regions were made at load.
+void MascotWidget::showFrame(const ShownFrame& frame) {
+    pic_->showFrame(animation_.frame() == 0 ? nullptr : &frame.image);
+    setMask(frame.region);
+}
 
 PixelView MascotWidget::pixels() const { return pic_->view(); }
 

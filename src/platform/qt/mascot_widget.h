@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/animation.h"
 
 namespace zuna::qt {
 
@@ -50,11 +51,15 @@ public:
     WinId handle() const override;
     bool loadPicture(const std::string& path) override;
     PixelView pixels() const override;
+    void setFramesWanted(bool on) override;
+    FrameSource* laterFrames() override;
+    void startAnimation(const std::vector<int>& delaysMs, int loopCount) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void showFrame(const ShownFrame& frame);
     int tppx() const;
     int tppy() const;
 
@@ -62,6 +67,8 @@ private:
     PicEvents events_;
     std::string caption_;
     bool closing_ = false;
+    bool framesWanted_ = false;
+    FrameAnimation animation_;
 };
 
 }  // namespace zuna::qt
