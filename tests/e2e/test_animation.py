@@ -67,7 +67,7 @@ class AnimationTest(SessionTest):
 
     def trace_frame(self, k):
         """(outcome, region pixels) of frame k as the mascot's tracer makes it."""
-        out = self.x.run([os.path.join(TOOLS_DIR, "zuna-test-trace"), self.pic, str(k)], check=True)
+        out = self.x.run([os.path.join(TOOLS_DIR, "zuna-test-trace"), self.pic, str(k)])
         outcome, rects = None, []
         for line in out.splitlines():
             parts = line.split()
@@ -155,6 +155,22 @@ class AnimationTest(SessionTest):
             self.assertIn(after[0], (during[0], (during[0] + 1) % 3), "did not go on from it")
         shown_changes = sum(len(set(f)) - 1 for mapped, f in runs if mapped)
         self.assertGreaterEqual(shown_changes, 3, "the animation stopped")
+
+    def test_the_shipped_waving_figure_shows_each_frame_as_traced(self):
+        self.pic = os.path.join(self.app.dir, "TamoWave.gif")
+        frames, k = [], 0
+        while True:
+            outcome, pixels = self.trace_frame(k)
+            if outcome is None:  # past the last frame
+                break
+            self.assertEqual(outcome, "Polygon")
+            frames.append(pixels)
+            k += 1
+        self.shapes = frames
+        proc, wid = self.start("[ズナ1]\nmove= 0\nanimate=1\n")
+        shown = {self.frame_of(s[4]) for s in self.samples(3) if s[1]}
+        self.assertNotIn(None, shown, "a shape that is none of the frames'")
+        self.assertGreaterEqual(len({frames[f] for f in shown}), 3, "the figure did not wave")
 
     def test_switching_between_an_animated_and_a_still_picture_keeps_both_right(self):
         folder = os.path.join(self.x.tmp, "pictures")
