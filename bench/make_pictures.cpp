@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "figures.h"
 #include "gifwriter/gif_writer.h"
@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
                       (out + "/switch/figure" + QString::number(n) + ".gif").toStdString()) &&
              ok;
     ok = WriteAnimatedGif(Frames(256, 256, 30), 10, (out + "/anim256.gif").toStdString()) && ok;
-    ok = WriteAnimatedGif(Frames(120, 140, 10), 10, (out + "/anim120x140.gif").toStdString()) &&
-         ok;
+    ok = WriteAnimatedGif(Frames(120, 140, 10), 10, (out + "/anim120x140.gif").toStdString()) && ok;
     if (!ok) {
         std::fprintf(stderr, "zuna-bench-pictures: could not write the pictures into %s\n",
                      argv[1]);

@@ -6,14 +6,18 @@
 
 namespace zuna {
 
-int FrameDelayMs(int delayMs) { return delayMs <= 10 ? 100 : delayMs; }
+int FrameDelayMs(int delayMs) {
+    return delayMs <= 10 ? 100 : delayMs;
+}
 
 bool FramesWithinLimits(int frames, int32_t width, int32_t height) {
     if (frames < 1 || frames > kMaxFrames || width < 1 || height < 1) return false;
     return int64_t{frames} * width * height <= kMaxFramePixels;
 }
 
-bool AnimateSetting(const std::string& text) { return Val(text) == 1; }
+bool AnimateSetting(const std::string& text) {
+    return Val(text) == 1;
+}
 
 bool LaterFrameShows(const TraceResult& r) {
     return r.outcome == TraceOutcome::Polygon || r.outcome == TraceOutcome::Rectangle;

@@ -51,7 +51,8 @@ public:
         int delayMs;
     };
     FakeFrames(int firstDelay, std::vector<Frame> later, int count = -1)
-        : firstDelay_(firstDelay), later_(std::move(later)),
+        : firstDelay_(firstDelay),
+          later_(std::move(later)),
           count_(count < 0 ? static_cast<int>(later_.size()) + 1 : count) {}
 
     int frameCount() const override { return count_; }
@@ -82,9 +83,9 @@ private:
 std::vector<POINT> Outline(const std::vector<std::string>& rows) {
     const fake::Picture pic = fake::PictureFromAscii(rows, kPalette);
     VertexArray v{};
-    const TraceResult r = TraceOutline(pic.width - 1, pic.height - 1,
-                                       PixelView{pic.width, pic.height, pic.bits.data(), pic.width},
-                                       kBdr, kCap, v);
+    const TraceResult r =
+        TraceOutline(pic.width - 1, pic.height - 1,
+                     PixelView{pic.width, pic.height, pic.bits.data(), pic.width}, kBdr, kCap, v);
     return std::vector<POINT>(v.begin(), v.begin() + r.count);
 }
 
@@ -93,7 +94,7 @@ std::vector<int> Outlined(FakeFrames& frames, int32_t width = 12, int32_t height
 }
 
 TEST(FrameDelay, TenMillisecondsOrLessShowAsOneHundred) {
-    const std::pair<int, int> cases[] = {{-1, 100}, {0, 100}, {1, 100},  {10, 100},
+    const std::pair<int, int> cases[] = {{-1, 100}, {0, 100}, {1, 100},   {10, 100},
                                          {11, 11},  {20, 20}, {100, 100}, {655350, 655350}};
     for (auto [file, shown] : cases) EXPECT_EQ(FrameDelayMs(file), shown) << file;
 }
@@ -105,10 +106,10 @@ TEST(FrameLimits, FiveHundredFramesAndSixtyFourMegapixelsInAll) {
         bool ok;
     };
     const Case cases[] = {
-        {2, 120, 140, true},      {500, 10, 10, true},       {501, 10, 10, false},
-        {250, 400, 640, true},    // 64 000 000 pixels exactly
-        {250, 400, 641, false},   {2, 8000, 4001, false},    {500, 32767, 32767, false},
-        {0, 10, 10, false},       {2, 0, 10, false},
+        {2, 120, 140, true},    {500, 10, 10, true},    {501, 10, 10, false},
+        {250, 400, 640, true},  // 64 000 000 pixels exactly
+        {250, 400, 641, false}, {2, 8000, 4001, false}, {500, 32767, 32767, false},
+        {0, 10, 10, false},     {2, 0, 10, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FramesWithinLimits(c.frames, c.width, c.height), c.ok)
@@ -117,8 +118,8 @@ TEST(FrameLimits, FiveHundredFramesAndSixtyFourMegapixelsInAll) {
 
 TEST(AnimateKey, OnlyOneAnimates) {
     const std::pair<const char*, bool> cases[] = {
-        {"1", true},   {"1.0", true}, {" 1", true},   {"", false},   {"0", false},
-        {"2", false},  {"-1", false}, {"0.5", false}, {"yes", false}, {"on", false}};
+        {"1", true},  {"1.0", true}, {" 1", true},   {"", false},    {"0", false},
+        {"2", false}, {"-1", false}, {"0.5", false}, {"yes", false}, {"on", false}};
     for (auto [text, on] : cases) EXPECT_EQ(AnimateSetting(text), on) << '"' << text << '"';
 }
 

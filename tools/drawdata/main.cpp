@@ -111,8 +111,8 @@ std::vector<Pose> wavePoses() {
     const TamoPose over{{97, 54}, -10, false};
     TamoPose blink = rest;
     blink.eyesShut = true;
-    return {{rest, 120}, {half, 12}, {up, 15}, {over, 15}, {up, 15}, {over, 15},
-            {up, 15}, {half, 12}, {rest, 100}, {blink, 12}, {rest, 60}};
+    return {{rest, 120}, {half, 12}, {up, 15},    {over, 15},  {up, 15},  {over, 15},
+            {up, 15},    {half, 12}, {rest, 100}, {blink, 12}, {rest, 60}};
 }
 
 bool writePng(const QString& path, const QImage& image) {

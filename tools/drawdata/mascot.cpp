@@ -56,7 +56,9 @@ void fillPart(QPainter& p, const QPainterPath& shape, const QPainterPath& cut, Q
 
 }  // namespace
 
-Drawing drawTamo(QPointF shift) { return drawTamoPose(shift, TamoPose{}); }
+Drawing drawTamo(QPointF shift) {
+    return drawTamoPose(shift, TamoPose{});
+}
 
 Drawing drawTamoPose(QPointF shift, const TamoPose& pose) {
     Drawing d{blankCanvas(120, 140),

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPolygon>
-
 #include <unordered_map>
 #include <utility>
 

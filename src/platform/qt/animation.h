@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QRegion>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,8 +31,8 @@ class FrameDecoder final : public FrameSource {
 public:
     // Null when the picture has one frame, or more than the limits allow.
     static std::unique_ptr<FrameDecoder> open(std::unique_ptr<QFile> file,
-                                              std::unique_ptr<QImageReader> reader,
-                                              QSize size, QColor base);
+                                              std::unique_ptr<QImageReader> reader, QSize size,
+                                              QColor base);
 
     int frameCount() const override { return count_; }
     int loopCount() const override { return loop_; }
