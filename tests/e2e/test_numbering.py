@@ -81,8 +81,10 @@ class Numbering(SessionTest):
             p = self.app.start()
             n = self.number_of(p)
             taken[n] = taken.get(n, 0) + 1
+            # A request that comes while start-up still runs ends the mascot by the request
+            # itself; one that comes later closes it: either way it ends.
             p.send_signal(signal.SIGTERM)
-            self.assertEqual(wait_exit(p), 0)
+            self.assertIn(wait_exit(p), (0, -signal.SIGTERM))
             stop(p)
         took = time.time() - began
         print(f"\n{SEQUENTIAL_STARTS} sequential starts in {took:.1f} s beside five blinking and one "
