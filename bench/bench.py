@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs zuna's benchmarks and prints each figure beside its peer's, from the same run.
 
-    bench.py BUILD_DIR PICTURES_DIR [--long] [--only outline,startup,memory,cpu,switch]
+    bench.py BUILD_DIR PICTURES_DIR [--long] [--only outline,startup,memory,peaks,cpu,ticks,switch,animation]
+             [--zuna EXECUTABLE]
 
 Every X measurement runs on a private Xvfb with openbox, as the end-to-end tests do."""
 
@@ -10,6 +11,7 @@ import json
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import tempfile
 import threading
@@ -74,13 +76,19 @@ class XSession:
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
-def mapwatch(session, args, argv, match=None, keep=False, timeout=20):
+def mapwatch(session, args, argv, match=None, keep=False, timeout=20, steps=False):
+    """Milliseconds from exec to the first map (with keep, also the process id; with steps,
+    also the start-up steps the program printed, as (name, milliseconds after exec))."""
     cmd = [os.path.join(args.build, "bench", "zuna-bench-mapwatch"), "--timeout", str(timeout)]
     if match:
         cmd += ["--match", match]
     if keep:
         cmd.append("--keep")
-    res = subprocess.run(cmd + ["--"] + argv, env=session.env, capture_output=True, text=True,
+    env = session.env
+    if steps:
+        cmd.append("--clock")
+        env = dict(env, ZUNA_STARTUP_STEPS="1")
+    res = subprocess.run(cmd + ["--"] + argv, env=env, capture_output=True, text=True,
                          timeout=timeout + 10)
     if res.returncode != 0:
         raise RuntimeError(f"{argv[0]}: {res.stderr.strip()}")
@@ -88,7 +96,29 @@ def mapwatch(session, args, argv, match=None, keep=False, timeout=20):
     if keep:
         session.pids.append(int(parts[1]))
         return float(parts[0]), int(parts[1])
+    if steps:
+        start = float(parts[1])
+        marks = [(line[len("zuna step "):].rsplit(" ", 1)[0], float(line.rsplit(" ", 1)[1]) - start)
+                 for line in res.stderr.splitlines() if line.startswith("zuna step ")]
+        return float(parts[0]), marks
     return float(parts[0])
+
+
+def step_rows(runs):
+    """The median length of each start-up step over the runs [(map_ms, [(name, ms)])]: from exec
+    to main, from each mark to the next, and from the last mark before the map to the map."""
+    names, lengths = [], {}
+    for map_ms, marks in runs:
+        prev_name, prev = "exec", 0.0
+        for name, t in marks + [("first map", map_ms)]:
+            key = f"{prev_name} → {name}" if name in ("main", "first map") else name
+            if key not in lengths:
+                names.append(key)
+                lengths[key] = []
+            lengths[key].append(t - prev)
+            prev_name, prev = name, t
+    return [[k, f"{statistics.median(v):.2f}", f"{min(v):.2f}", f"{max(v):.2f}"] for k, v in
+            ((k, lengths[k]) for k in names)]
 
 
 def cpu_seconds(pid):
@@ -142,15 +172,25 @@ def run_startup(args):
     runs = args.runs
     pics = args.pictures
     times = {k: [] for k in ("a", "b", "c", "d")}
+    steps = {"a": [], "b": []}
     s = XSession()
     try:
         teddy = shutil.which("xteddy") or "/usr/games/xteddy"
+        # One install for the settings-mode starts, started once before the measured runs: a
+        # mascot started again finds its settings written (the very first start writes "file"
+        # into a new settings file, an atomic rewrite with fsync).
+        settings_app = s.install(args.run_dir)
+        mapwatch(s, args, [os.path.join(settings_app, "zuna")], match="zuna")
         for _ in range(runs):
+            ms, marks = mapwatch(s, args, [os.path.join(settings_app, "zuna")], match="zuna", steps=True)
+            times["a"].append(ms)
+            steps["a"].append((ms, marks))
             app = s.install(args.run_dir)
-            times["a"].append(mapwatch(s, args, [os.path.join(app, "zuna")], match="zuna"))
-            app = s.install(args.run_dir)
-            times["b"].append(mapwatch(s, args, [os.path.join(app, "zuna"),
-                                                 os.path.join(pics, "fig1024.png")], match="zuna"))
+            ms, marks = mapwatch(s, args, [os.path.join(app, "zuna"),
+                                           os.path.join(pics, "fig1024.png") + " /M=0/X=300/Y=200"],
+                                 match="zuna", steps=True)
+            times["b"].append(ms)
+            steps["b"].append((ms, marks))
             times["c"].append(mapwatch(s, args, [os.path.join(args.build, "bench", "zuna-bench-floor")],
                                        match="zuna-bench-floor"))
             if os.path.exists(teddy):
@@ -168,8 +208,12 @@ def run_startup(args):
         med = statistics.median(times[k])
         rows.append([names[k], f"{med:.1f}", f"{min(times[k]):.1f}", f"{max(times[k]):.1f}",
                      f"{med - floor:+.1f}"])
-    return table(f"Start-up: exec to first map, ms ({runs} runs each, interleaved)",
-          ["program", "median", "min", "max", "over the floor"], rows)
+    text = table(f"Start-up: exec to first map, ms ({runs} runs each, interleaved)",
+                 ["program", "median", "min", "max", "over the floor"], rows)
+    for k in "ab":
+        text += table(f"Start-up steps of {names[k]} (ms; each mark ends the step named)",
+                      ["step", "median", "min", "max"], step_rows(steps[k]))
+    return text
 
 
 def wait_ready(session, args, app, argv_extra=(), match="zuna"):
@@ -244,29 +288,132 @@ def run_cpu(args):
         finally:
             s.close()
 
-    def zuna_mode(mode):
-        return lambda s: wait_ready(s, args, s.install(args.run_dir, f"[ズナ1]\r\nmove={mode}\r\n"))
+    def zuna_script(switches):
+        # A scripted mascot on Tamo.gif, circling round the same home as the peers.
+        def setup(s):
+            app = s.install(args.run_dir)
+            return wait_ready(s, args, app, (os.path.join(app, "Tamo.gif") + " " + switches,),
+                              match="zuna")
+        return setup
+
+    def peer(name):
+        exe = os.path.join(args.build, "bench", name)
+        return lambda s: mapwatch(s, args, [exe], match=name, keep=True)[1]
 
     def oneko(s):
         exe = shutil.which("oneko") or "/usr/games/oneko"
         return mapwatch(s, args, [exe], keep=True)[1]
 
-    jobs = {"zuna mode 1 (こそこそ)": zuna_mode(1), "zuna mode 4 (くるくる)": zuna_mode(4), "oneko": oneko}
+    jobs = {"zuna circling (/M=4/P1=20)": zuna_script("/M=4/P1=20/X=300/Y=200"),
+            "zuna sneaking (/M=1)": zuna_script("/M=1/X=300/Y=200"),
+            "bare Qt widget, QWidget::move": peer("zuna-bench-qt-mover"),
+            "plain xcb window, configure request": peer("zuna-bench-x-mover"),
+            "oneko": oneko}
     threads = [threading.Thread(target=measure, args=(k, f)) for k, f in jobs.items()]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
+    plain = results.get("plain xcb window, configure request")
     rows = []
     for k in jobs:
         r = results.get(k)
         if isinstance(r, Exception) or r is None:
-            rows.append([k, f"failed: {r}", "", ""])
+            rows.append([k, f"failed: {r}", "", "", "", ""])
             continue
         cpu, x, wall = r
-        rows.append([k, f"{cpu:.2f}", f"{100 * cpu / wall:.3f} %", f"{x:.2f}"])
-    return table(f"CPU over {duration} s (utime+stime from /proc/PID/stat, each on its own Xvfb)",
-          ["program", "CPU s", "of one core", "its X server's CPU s"], rows)
+        ratio = lambda a, b: f"{a / b:.1f}x" if b > 0 else "-"
+        ok = isinstance(plain, tuple)
+        rows.append([k, f"{cpu:.2f}", f"{100 * cpu / wall:.3f} %", f"{x:.2f}",
+                     ratio(cpu, plain[0]) if ok else "-", ratio(x, plain[1]) if ok else "-"])
+    return table(f"CPU over {duration} s (utime+stime from /proc/PID/stat, each on its own Xvfb, "
+                 "all at once; ratios to the plain xcb mover)",
+          ["program", "CPU s", "of one core", "its X server's CPU s", "client ratio", "X server ratio"],
+          rows)
+
+
+def callgrind_calls(path):
+    """(instructions, {function: calls}) from a callgrind output file."""
+    names, calls, total, callee = {}, {}, 0, None
+    with open(path, errors="replace") as f:
+        for line in f:
+            if line.startswith(("fn=", "cfn=")):
+                key, _, rest = line.rstrip("\n").partition("=")
+                ident, _, name = rest.partition(" ")
+                if name:
+                    names[ident] = name
+                if key == "cfn":
+                    callee = names.get(ident, ident)
+            elif line.startswith("calls="):
+                calls[callee] = calls.get(callee, 0) + int(line[6:].split()[0])
+            elif line.startswith(("summary:", "totals:")):
+                total = int(line.split()[1])
+    return total, calls
+
+
+TICK_FUNCTIONS = ("zuna::Timer1_Timer(zuna::Form1&)", "QWidget::move(QPoint const&)", "xcb_configure_window")
+
+
+def run_ticks(args):
+    """Counts for one tick under callgrind (repeatable where CPU seconds are not): the
+    client's instructions, X requests, waits for a reply and allocations, for the whole process
+    and, for zuna, inside the tick itself."""
+    seconds = 10
+    results = {}
+
+    def measure(key, argv, inside=False):
+        s = XSession()
+        out = os.path.join(args.work, "callgrind." + str(abs(hash(key))) + (".in" if inside else ""))
+        try:
+            cmd = ["valgrind", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}"]
+            if inside:
+                cmd.append("--toggle-collect=zuna::Timer1_Timer*")
+            p = subprocess.Popen(cmd + argv, env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            s.pids.append(p.pid)
+            time.sleep(8)  # start-up under valgrind
+            subprocess.run(["callgrind_control", "-z", str(p.pid)], capture_output=True)
+            time.sleep(seconds)
+            subprocess.run(["callgrind_control", "-d", str(p.pid)], capture_output=True)
+            time.sleep(1)
+            dumps = sorted(f for f in os.listdir(args.work) if f.startswith(os.path.basename(out) + "."))
+            total, calls = callgrind_calls(os.path.join(args.work, dumps[-1]))
+            ticks = next((calls[f] for f in TICK_FUNCTIONS if calls.get(f)), 0)
+            results[(key, inside)] = (total, calls, ticks)
+        except Exception as e:  # reported in the table
+            results[(key, inside)] = e
+        finally:
+            s.close()
+
+    tamo = os.path.join(args.run_dir, "Tamo.gif")
+    zuna = os.path.join(args.run_dir, "zuna")
+    jobs = [("zuna circling", [zuna, tamo + " /M=4/P1=20/X=300/Y=200"], False),
+            ("zuna circling, inside the tick", [zuna, tamo + " /M=4/P1=20/X=300/Y=200"], True),
+            ("zuna sneaking", [zuna, tamo + " /M=1/X=300/Y=200"], False),
+            ("zuna sneaking, inside the tick", [zuna, tamo + " /M=1/X=300/Y=200"], True),
+            ("bare Qt widget, QWidget::move", [os.path.join(args.build, "bench", "zuna-bench-qt-mover")], False),
+            ("plain xcb window, configure request", [os.path.join(args.build, "bench", "zuna-bench-x-mover")],
+             False)]
+    threads = [threading.Thread(target=measure, args=j) for j in jobs]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    rows = []
+    for key, _, inside in jobs:
+        r = results.get((key, inside))
+        if isinstance(r, Exception) or r is None or not r[2]:
+            rows.append([key, f"failed: {r}" if not isinstance(r, tuple) else "no ticks", "", "", "", "", ""])
+            continue
+        total, calls, ticks = r
+        per = lambda *names: f"{sum(calls.get(n, 0) for n in names) / ticks:.2f}"
+        rows.append([key, ticks, f"{total / ticks:.0f}",
+                     per("xcb_send_request", "xcb_send_request_with_fds"),
+                     per("xcb_wait_for_reply", "xcb_wait_for_reply64"),
+                     per("malloc", "calloc", "realloc"),
+                     per("QBackingStore::flush(QRegion const&, QWindow*, QPoint const&)")])
+    return table(f"One tick under callgrind ({seconds} s; whole process unless inside the tick)",
+                 ["program", "ticks", "instructions/tick", "X requests/tick", "reply waits/tick",
+                  "allocations/tick", "backing-store flushes/tick"], rows)
 
 
 def run_animation(args):
@@ -341,23 +488,166 @@ def run_switch(args):
     return text + "```\n"
 
 
+def hostile_gif(screen_w, screen_h, image_w, image_h):
+    """A GIF whose screen is screen_w x screen_h and whose first image claims image_w x image_h,
+    over a body of a few bytes."""
+    return (b"GIF89a" + struct.pack("<HHBBB", screen_w, screen_h, 0, 0, 0) + b"," +
+            struct.pack("<HHHHB", 0, 0, image_w, image_h, 0) + b"\x08\x02\x4c\x01\x00;")
+
+
+def comment_gif(comment_bytes):
+    """A 40 x 48 GIF that shows (a block on white) behind a comment of comment_bytes bytes."""
+    w, h = 40, 48
+    indices = bytes(1 if 4 <= x < w - 4 and h // 3 <= y < h - 4 else 0 for y in range(h) for x in range(w))
+    codes = []
+    for i in range(0, len(indices), 200):  # 9-bit codes throughout: a clear code before the table grows
+        codes.append(256)
+        codes.extend(indices[i:i + 200])
+    codes.append(257)
+    bits, nbits, data = 0, 0, bytearray()
+    for code in codes:
+        bits |= code << nbits
+        nbits += 9
+        while nbits >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        data.append(bits & 0xFF)
+    image = b"".join(bytes((len(data[i:i + 255]),)) + data[i:i + 255] for i in range(0, len(data), 255))
+    palette = bytes((255, 255, 255, 200, 30, 30)) + bytes(3 * 254)
+    chunk = b"\xff" + b"c" * 255
+    comment = b"\x21\xfe" + chunk * (comment_bytes // 255) + b"\0"
+    return (b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0) + palette + comment + b"," +
+            struct.pack("<HHHHB", 0, 0, w, h, 0) + b"\x08" + image + b"\0;")
+
+
+def peak_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def peak_row(label, size, pixels, outcome, peak, floor_kb):
+    decoded_mb = pixels * 4 / 1024 ** 2
+    ratio = f"{(peak - floor_kb) / 1024 / decoded_mb:.2f}" if peak and decoded_mb >= 1 else ""
+    if size < 1024:
+        size_text = f"{size} B"
+    elif size < 1024 ** 2:
+        size_text = f"{size / 1024:.0f} KB"
+    else:
+        size_text = f"{size / 1024 ** 2:.0f} MB"
+    return [label, size_text, f"{decoded_mb:.1f}", outcome, f"{peak / 1024:.0f}" if peak else "?",
+            f"{(peak - floor_kb) / 1024:+.0f}" if peak else "", ratio]
+
+
+def run_peaks(args):
+    """Peak resident memory (VmHWM) of one mascot per picture, from start to its window shown
+    (or its message), against the decoded picture at four bytes a pixel."""
+    hostile = os.path.join(args.work, "hostile")
+    os.makedirs(hostile, exist_ok=True)
+    made = {
+        "screen32764x64-claims30000.gif": hostile_gif(32764, 64, 32764, 30000),
+        "screen32764x64-claims8000.gif": hostile_gif(32764, 64, 32764, 8000),
+        "comment64MB.gif": comment_gif(64 * 1024 * 1024),
+    }
+    for name, data in made.items():
+        with open(os.path.join(hostile, name), "wb") as f:
+            f.write(data)
+    cases = [
+        ("Tamo.gif (default picture)", os.path.join(args.run_dir, "Tamo.gif"), 120 * 140),
+        ("5790² PNG, RGBA", os.path.join(args.pictures, "big5790.png"), 5790 * 5790),
+        ("5790² PNG, colour table", os.path.join(args.pictures, "big5790-palette.png"), 5790 * 5790),
+        ("GIF 32764×64 claiming ×30000", os.path.join(hostile, "screen32764x64-claims30000.gif"), 32764 * 64),
+        ("GIF 32764×64 claiming ×8000", os.path.join(hostile, "screen32764x64-claims8000.gif"), 32764 * 64),
+        ("GIF 40×48 with a 64 MB comment", os.path.join(hostile, "comment64MB.gif"), 40 * 48),
+    ]
+    rows = []
+    s = XSession(1600, 1200)
+    try:
+        floor = mapwatch(s, args, [os.path.join(args.build, "bench", "zuna-bench-floor")],
+                         match="zuna-bench-floor", keep=True)[1]
+        time.sleep(1)
+        floor_kb = peak_kb(floor)
+        rows.append(["bare Qt widget (the floor)", "", "", "shown", f"{floor_kb / 1024:.0f}", "", ""])
+        for label, path, pixels in cases:
+            proc = subprocess.Popen([args.zuna, path, "/M=0"], env=s.env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE)
+            os.set_blocking(proc.stderr.fileno(), False)
+            started, outcome, err = time.time(), "nothing in 60 s", b""
+            while time.time() - started < 60 and proc.poll() is None:
+                err += proc.stderr.read() or b""
+                if b"zuna message" in err:
+                    outcome = "message"
+                    break
+                shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^ズナ$"],
+                                       env=s.env, capture_output=True, text=True).stdout.split()
+                if shown:
+                    outcome = "shown"
+                    break
+                time.sleep(0.02)
+            seconds = time.time() - started
+            # The backing store comes with the first paint after the map: wait until the peak
+            # holds still.
+            last, deadline = peak_kb(proc.pid), time.time() + 10
+            while time.time() < deadline:
+                time.sleep(0.5)
+                now = peak_kb(proc.pid)
+                if now is None or now == last:
+                    break
+                last = now
+            if proc.poll() is not None:
+                outcome = f"ended ({proc.returncode})"
+            proc.kill()
+            proc.wait()
+            rows.append(peak_row(label, os.path.getsize(path), pixels, f"{outcome} ({seconds:.2f} s)",
+                                 last, floor_kb))
+        # Switching between two large pictures at every tick: the old picture and its backing
+        # store must be gone before the next one is decoded.
+        folder = os.path.join(args.pictures, "bigswitch")
+        ini = ("[ズナ1]\r\nmove=1\r\nfile=" + os.path.join(args.run_dir, "Tamo.gif") +
+               "\r\nauto change=1\r\nauto change min=-1\r\nauto change folder=" + folder + "\r\n")
+        app = s.install(args.run_dir, ini)
+        shutil.copy(args.zuna, os.path.join(app, "zuna"))
+        proc = subprocess.Popen([os.path.join(app, "zuna")], env=s.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        time.sleep(15)
+        alive = proc.poll() is None
+        last = peak_kb(proc.pid) if alive else None
+        proc.kill()
+        proc.wait()
+        files = [os.path.join(folder, n) for n in sorted(os.listdir(folder))]
+        rows.append(peak_row("two 5790² GIFs, switching at every tick for 15 s",
+                             max(os.path.getsize(f) for f in files), 5790 * 5790,
+                             "switching" if alive else "ended", last, floor_kb))
+    finally:
+        s.close()
+    return table("Peak memory per picture (MB, VmHWM from start to the window shown or the message)",
+          ["picture", "file", "decoded (4 B/px)", "outcome", "peak", "over the floor",
+           "over the floor ÷ decoded"], rows)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("build")
     p.add_argument("pictures")
     p.add_argument("--long", action="store_true", help="the 10-minute memory run")
-    p.add_argument("--only", default="outline,startup,memory,cpu,switch,animation")
+    p.add_argument("--only", default="outline,startup,memory,peaks,cpu,ticks,switch,animation")
+    p.add_argument("--zuna", help="the zuna executable to measure (default: BUILD/run/zuna)")
     p.add_argument("--runs", type=int, default=11)
     p.add_argument("--cpu-seconds", type=int, default=60)
     args = p.parse_args()
     args.build = os.path.abspath(args.build)
     args.pictures = os.path.abspath(args.pictures)
     args.run_dir = os.path.join(args.build, "run")
+    args.zuna = os.path.abspath(args.zuna) if args.zuna else os.path.join(args.run_dir, "zuna")
     args.work = tempfile.mkdtemp(prefix="zuna-bench-work-")
     only = args.only.split(",")
     try:
         for name, job in (("outline", run_outline), ("switch", run_switch), ("startup", run_startup),
-                          ("memory", run_memory)):
+                          ("memory", run_memory), ("peaks", run_peaks)):
             if name in only:
                 print(job(args), end="", flush=True)
         # The growth and CPU runs take a minute or more each and measure separate X servers:
@@ -372,6 +662,9 @@ def main():
             t.join()
         for job in long_jobs:
             print(outputs.get(job, f"\n{job.__name__} failed\n"), end="")
+        # Under valgrind, after the CPU run: its load would weigh on the CPU figures.
+        if "ticks" in only:
+            print(run_ticks(args), end="", flush=True)
     finally:
         shutil.rmtree(args.work, ignore_errors=True)
 

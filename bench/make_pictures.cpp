@@ -5,6 +5,9 @@
 //   switch/          GIFs of different sizes for switching at every tick
 //   anim256.gif      30 frames of 256 x 256, the figure with a bump going round it, 100 ms each
 //   anim120x140.gif  10 frames of 120 x 140, the same at the mascot's size: 10 frames a second
+//   big5790.png      5790 x 5790, the figure on a transparent background (memory figures)
+//   big5790-palette.png  the same figure on white, with a colour table
+//   bigswitch/       two 5790-pixel GIFs for switching between large pictures
 
 #include <QDir>
 #include <QGuiApplication>
@@ -136,6 +139,17 @@ int main(int argc, char** argv) {
              ok;
     ok = WriteAnimatedGif(Frames(256, 256, 30), 10, (out + "/anim256.gif").toStdString()) && ok;
     ok = WriteAnimatedGif(Frames(120, 140, 10), 10, (out + "/anim120x140.gif").toStdString()) && ok;
+    // The largest square the loader decodes at four bytes a pixel: its allocation limit is
+    // 128 MiB.
+    const QImage big = Figure(5790, 5790, true);
+    const QImage opaque = Figure(5790, 5790, false);
+    ok = big.save(out + "/big5790.png") && ok;
+    ok = opaque.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+             .save(out + "/big5790-palette.png") &&
+         ok;
+    QDir().mkpath(out + "/bigswitch");
+    ok = WriteGif(opaque, (out + "/bigswitch/a.gif").toStdString()) && ok;
+    ok = WriteGif(opaque.copy(0, 0, 5790, 5780), (out + "/bigswitch/b.gif").toStdString()) && ok;
     if (!ok) {
         std::fprintf(stderr, "zuna-bench-pictures: could not write the pictures into %s\n",
                      argv[1]);

@@ -8,7 +8,8 @@
  * on a window inside its frame) ends the watch; without --match any new top-level does.
  * Prints the milliseconds on standard output, then ends the program (SIGTERM, SIGKILL after a
  * second); with --keep it prints the milliseconds and the program's process id and leaves it
- * running. Exit status 0 on a map, 1 on a timeout or when the program ends first. */
+ * running; with --clock it prints, after the milliseconds, the exec and the map as CLOCK_MONOTONIC
+ * milliseconds. Exit status 0 on a map, 1 on a timeout or when the program ends first. */
 
 #define _POSIX_C_SOURCE 200809L
 #include <errno.h>
@@ -83,7 +84,7 @@ static void end_child(pid_t pid) {
 int main(int argc, char** argv) {
     const char* match = NULL;
     double timeout_s = 20;
-    int keep = 0;
+    int keep = 0, show_clock = 0;
     int i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--match") == 0 && i + 1 < argc)
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
             timeout_s = atof(argv[++i]);
         else if (strcmp(argv[i], "--keep") == 0)
             keep = 1;
+        else if (strcmp(argv[i], "--clock") == 0)
+            show_clock = 1;
         else if (strcmp(argv[i], "--") == 0) {
             ++i;
             break;
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
     }
     if (i >= argc) {
         fprintf(stderr,
-                "usage: mapwatch [--match TEXT] [--timeout SECONDS] [--keep] -- PROGRAM ARG...\n");
+                "usage: mapwatch [--match TEXT] [--timeout SECONDS] [--keep] [--clock] -- PROGRAM ARG...\n");
         return 2;
     }
     xcb_connection_t* c = xcb_connect(NULL, NULL);
@@ -147,6 +150,8 @@ int main(int argc, char** argv) {
                     (!match || window_matches(c, m->window, match, net_name, 3))) {
                     if (keep)
                         printf("%.2f %ld\n", t - start, (long)pid);
+                    else if (show_clock)
+                        printf("%.2f %.3f %.3f\n", t - start, start, t);
                     else
                         printf("%.2f\n", t - start);
                     fflush(stdout);

@@ -26,6 +26,10 @@ file(CREATE_LINK ../${ZUNA_INSTALL_APPDIR}/zuna ${ZUNA_PACKAGING_OUT}/zuna SYMBO
 install(FILES ${ZUNA_PACKAGING_OUT}/zuna DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${ZUNA_PACKAGING_DIR}/zuna.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# An entry for the user's own ~/.config/autostart: nothing starts at login unless a user copies
+# it there, so the package never puts a mascot on every user's desktop.
+install(FILES ${ZUNA_PACKAGING_DIR}/zuna-autostart.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zuna/autostart RENAME zuna.desktop)
 foreach(size 16 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/data/icons/zuna-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -67,10 +71,11 @@ shows the figure alone on the X11 desktop as a shaped window. The figure
 moves by one of five motions, can be dragged, closes on a double click
 and is operated from its right-click menu. Up to twenty mascots keep
 their own settings; scripts start more from the command line.")
-# The font is loaded by name at run time and xdg-open by Qt's desktop services, so no library
-# scan can find them. The shape and icccm libraries are named as well: the program itself
+# The font and Qt's Japanese translation are loaded by name at run time and xdg-open by Qt's
+# desktop services, so no library scan can find them. The shape and icccm libraries are named as well: the program itself
 # needs only libxcb, and the window shape and hints reach the server through Qt.
-set(ZUNA_RUNTIME_DEPENDS "libxcb-shape0, libxcb-icccm4, fonts-ipafont-gothic, xdg-utils")
+set(ZUNA_RUNTIME_DEPENDS
+    "libxcb-shape0, libxcb-icccm4, fonts-ipafont-gothic, xdg-utils, qt6-translations-l10n")
 find_program(ZUNA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZUNA_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -5,23 +5,25 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "behaviour/appearance.h"
 #include "behaviour/motion.h"
 #include "behaviour/mouse.h"
+#include "core/file_lock.h"
 #include "core/form1.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "platform/qt/editor/editor_windows_x11.h"
 #include "platform/qt/mascot_widget.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/translations.h"
+#include "platform/qt/startup_steps.h"
 #include "platform/random.h"
 #include "settings_dialog/form2_examples_widget.h"
 #include "settings_dialog/form2_host.h"
@@ -36,6 +38,8 @@ volatile std::sig_atomic_t earlyTerminate = 0;
 
 void onTerminate(int signo) {
     if (!startupDone) earlyTerminate = signo;
+    // A settings write waiting for a lock gives up, so that the close below can run.
+    zuna::NoteTerminateRequest();
     const char c = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
@@ -48,22 +52,48 @@ void onTerminate(int signo) {
     ::_exit(128 + signo);
 }
 
-bool canReachDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return false;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = c && !xcb_connection_has_error(c);
-    if (c) xcb_disconnect(c);
-    return ok;
+const char kNoDisplay[] = "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n";
+
+// While Qt opens its connection: a display that cannot be opened ends the process with our
+// one line and status 1, not Qt's lines and an abort. Only Qt's own connection is opened, so
+// start-up does not connect to the X server twice. What Qt says meanwhile is held back and
+// said once the connection stands.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage>* heldMessages = nullptr;
+void openingDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    if (heldMessages) heldMessages->push_back({type, qFormatLogMessage(type, context, message)});
 }
 
+// One numbering lock per X server, however DISPLAY spells it (":65", ":65.0", "unix:65"),
+// in a folder of the user's own. "" when there is no such folder: the numbering then holds
+// the X server alone.
 std::string instanceLockPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir = runtime && *runtime ? runtime : "/tmp";
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    for (char& ch : display)
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = zuna::PrivateLockFolder(runtime ? runtime : "", tmp ? tmp : "");
+    if (dir.empty()) return std::string();
+    char* host = nullptr;
+    int number = 0;
+    int screen = 0;
+    std::string server;
+    if (xcb_parse_display(nullptr, &host, &number, &screen)) {
+        const std::string h = host ? host : "";
+        // The local socket, whether named or not; the screen does not change the server.
+        server = (h == "unix" ? std::string() : h) + ":" + std::to_string(number);
+    } else {
+        server = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    }
+    std::free(host);
+    for (char& ch : server)
         if (ch == '/' || ch == ':') ch = '_';
-    return dir + "/zuna-instances-" + std::to_string(::getuid()) + "-" + display + ".lock";
+    return dir + "/zuna-instances-" + std::to_string(::geteuid()) + "-" + server + ".lock";
 }
 
 const char kUsage[] =
@@ -86,6 +116,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    zuna::qt::startupStep("main");
     // The argument text: the process's arguments joined by one blank, taken before Qt can
     // claim any of them as its own options.
     std::string args;
@@ -103,16 +134,25 @@ int main(int argc, char** argv) {
     }
     // Under Wayland Qt could neither move windows, read the cursor nor list other windows.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!canReachDisplay()) {
-        std::fprintf(stderr, "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n");
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fputs(kNoDisplay, stderr);
         return 1;
     }
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
+    std::vector<HeldMessage> held;
+    heldMessages = &held;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(openingDisplay);
     QApplication app(qargc, qargv);
+    qInstallMessageHandler(previousHandler);
+    heldMessages = nullptr;
+    for (const HeldMessage& m : held) std::fprintf(stderr, "%s\n", qPrintable(m.text));
     QApplication::setApplicationName(QStringLiteral("zuna"));
+    zuna::qt::installToolkitTranslations(app);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    zuna::qt::startupStep("QApplication");
 
     zuna::qt::MascotWidget window;
     zuna::qt::X11WindowSystem windows(instanceLockPath());
@@ -143,11 +183,13 @@ int main(int argc, char** argv) {
     // The usage examples, the link and the version picture of each new dialog.
     settingsDialog.onCreate = [&f](zuna::Form2& d) { zuna::InstallExamples(f, d); };
 
+    zuna::qt::startupStep("objects");
     const std::string folder = zuna::ExeFolderSlash(f);
     QIcon icon;
     for (const char* size : {"16", "32", "48", "64"})
         icon.addFile(QString::fromStdString(folder + "icons/zuna-" + size + ".png"));
     window.setWindowIcon(icon);
+    zuna::qt::startupStep("icons");
     window.setPictureOffset(windows.GetSystemMetrics(32),
                             windows.GetSystemMetrics(32) + windows.GetSystemMetrics(4));
 
@@ -184,6 +226,8 @@ int main(int argc, char** argv) {
     zuna::Form_Load(f);
     startupDone = 1;
     if (earlyTerminate) endForTerminate(earlyTerminate);
+    zuna::qt::startupStep("Form_Load");
+    zuna::qt::endStartupSteps();
     // A mascot closed while start-up waited on the user (a message box) has run its closing
     // already; QApplication::quit() did nothing then, as no event loop of the application ran
     // yet.

@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/form1.h"
@@ -31,6 +32,14 @@ public:
 private:
     Form1& f_;
 };
+
+// Moves a window's edge at `at` (pixels) so that the window of that size, shaken by up to
+// `shake` pixels towards the far edge, lies wholly within the screen's `screen` pixels;
+// a window larger than the screen keeps its near edge at 0.
+double OnScreen(double at, double size, double screen, double shake) {
+    const double room = screen - size - std::max(0.0, shake);
+    return std::max(0.0, std::min(at, room));
+}
 
 }  // namespace
 
@@ -78,6 +87,19 @@ WinId FindWindowA(Form1& f, const std::string& title) {
     return 0;
 }
 
+WinId FindStartedWindow(Form1& f, const std::string& title, int64_t pid,
+                        const std::vector<WinId>& before, bool orAny) {
+    WinId first = 0;
+    WinId fresh = 0;
+    for (WinId w : f.P.windows->EnumWindows()) {
+        if (f.P.windows->GetWindowText(w) != title) continue;
+        if (pid > 0 && f.P.editor && f.P.editor->processId(w) == pid) return w;
+        if (first == 0) first = w;
+        if (fresh == 0 && std::find(before.begin(), before.end(), w) == before.end()) fresh = w;
+    }
+    return fresh != 0 ? fresh : orAny ? first : 0;
+}
+
 int32_t HeadingLine(const std::string& path, const std::string& texlin) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return -1;
@@ -95,15 +117,20 @@ int32_t HeadingLine(const std::string& path, const std::string& texlin) {
 void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::string& picfil) {
     const std::string textName = ExeName(f) + ".txt";
     const std::string textFile = ExeFolderSlash(f) + textName;
-    f.P.sys->startDetached(ExeFolderSlash(f) + kEditorProgram, {textFile});
+    // Another editor may already show this file (an earlier explanation, another mascot's):
+    // the one to scroll and point at is the one started here. Only when that one has not
+    // shown by the second look does another editor of the file do.
+    const std::vector<WinId> before = f.P.windows->EnumWindows();
+    int64_t pid = 0;
+    f.P.sys->startDetached(ExeFolderSlash(f) + kEditorProgram, {textFile}, pid);
     f.P.sys->Sleep(100);
     if (f.OS_VER.empty()) f.OS_VER = Get_OS_Ver(f);
 
     const std::string title = textName + " - " + EditorName(f.OS_VER);
-    WinId editor = FindWindowA(f, title);
+    WinId editor = FindStartedWindow(f, title, pid, before, false);
     if (editor == 0) {
         f.P.sys->Sleep(500);
-        editor = FindWindowA(f, title);
+        editor = FindStartedWindow(f, title, pid, before, true);
     }
     if (editor == 0) f.P.sys->endNow();
 
@@ -113,9 +140,11 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     const int32_t i = HeadingLine(textFile, texlin);
     if (i < 0) f.P.sys->endNow();
 
-    f.P.editor->lineScroll(area, i);
-    const POINT origin = Get_Win_Rect(f, area);
-    const int32_t h = f.P.editor->lineTop(area, 1) - f.P.editor->lineTop(area, 0);
+    const bool answered = f.P.editor->lineScroll(area, i);
+    // A stopped editor's area may never have been laid out: its place and line metrics are
+    // not what the user sees. Its frame is where the window manager put it.
+    const POINT origin = answered ? Get_Win_Rect(f, area) : f.P.editor->frameOrigin(editor);
+    const int32_t h = answered ? f.P.editor->lineTop(area, 1) - f.P.editor->lineTop(area, 0) : 0;
 
     f.P.timer1->setEnabled(false);
     f.FILE_NAM = ExeFolderSlash(f) + picfil;
@@ -126,9 +155,15 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     f.MOVE_MODE = 3;
     SetTimer1Interval(f);
 
-    f.OX = RoundTo32((static_cast<double>(origin.x) - 10) * f.TPPX());
-    f.OY = RoundTo32((static_cast<double>(Point_lin) * h - f.PIC_YMAX - f.CAP_H + origin.y) *
-                     f.TPPY());
+    double left = static_cast<double>(origin.x) - 10;
+    double top = static_cast<double>(Point_lin) * h - f.PIC_YMAX - f.CAP_H + origin.y;
+    if (!answered) {
+        const ScreenInfo scr = f.P.windows->screen();
+        left = OnScreen(left, f.PIC_XMAX + 1.0, scr.widthTwips / f.TPPX(), f.MOV_BURU_DXY);
+        top = OnScreen(top, f.CAP_H + f.PIC_YMAX + 1.0, scr.heightTwips / f.TPPY(), f.MOV_BURU_DXY);
+    }
+    f.OX = RoundTo32(left * f.TPPX());
+    f.OY = RoundTo32(top * f.TPPY());
     f.P.timer2->setEnabled(false);
     f.AUTO_CHANGER = 0;
     f.P.timer1->setEnabled(true);

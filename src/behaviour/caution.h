@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -38,13 +39,21 @@ POINT Get_Win_Rect(Form1& f, WinId hwnd);
 // The first top-level window whose caption is exactly title; 0 when none.
 WinId FindWindowA(Form1& f, const std::string& title);
 
+// The editor window that the process pid opened, among the top-level windows captioned
+// exactly title: the one that process owns, else one that was not among `before` (the
+// windows listed before the start), else, with orAny, the first; 0 when there is none.
+WinId FindStartedWindow(Form1& f, const std::string& title, int64_t pid,
+                        const std::vector<WinId>& before, bool orAny);
+
 // The number (from 0) of the first line of the file that begins with texlin, or of its last
 // line when none does; -1 when the file has no line or cannot be read.
 int32_t HeadingLine(const std::string& path, const std::string& texlin);
 
 // Opens the explanation file in the editor scrolled to the heading texlin, and turns the
 // mascot into the shaking pointer picture picfil beside visible line Point_lin. Ends the
-// process at once when the editor, its text area or the file's lines cannot be had.
+// process at once when the editor, its text area or the file's lines cannot be had. An
+// editor that does not answer the scroll has published nothing that can be trusted: the
+// pointer then stands at the corner of the editor's frame, wholly on the screen.
 void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::string& picfil);
 
 }  // namespace zuna

@@ -1,7 +1,8 @@
 #include "core/IniFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_lock.h"
 #include "core/text.h"
 
 namespace zuna {
@@ -319,32 +321,39 @@ bool replaceFile(const std::string& target, const std::string& folder, std::stri
     return true;
 }
 
-// Holds an exclusive advisory lock on the companion lock file for as long as it lives. The
-// settings file itself cannot carry the lock: every write replaces it by a new file.
-class WriteLock {
-  public:
-    explicit WriteLock(const std::string& target) {
-        // Read access is enough for flock, so a lock file left by another user still works.
-        fd_ = ::open((target + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ < 0) return;
-        int rc;
-        do rc = ::flock(fd_, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~WriteLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    bool held() const { return fd_ >= 0; }
+// How long a write waits for the companion lock while its holder shows no sign of work
+// (a stopped mascot, or anyone holding it with flock): then the write is refused like any
+// other, the old file stays whole, and the next write tries again.
+constexpr int kLockPatienceMs = 1500;
 
-  private:
-    int fd_ = -1;
-};
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Temporary files "<name>.tmp.<pid>.<n>" of writers killed between writing and renaming. A
+// writer holds the lock for as long as its temporary file exists, and the caller holds it
+// now; a file is still only removed when no process of that pid lives.
+void removeStaleTemporaries(const std::string& folder, const std::string& target) {
+    const std::string prefix = target.substr(target.rfind('/') + 1) + ".tmp.";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string_view::npos || !allDigits(rest.substr(0, dot)) ||
+            !allDigits(rest.substr(dot + 1)) || dot > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
 
 }  // namespace
 
@@ -385,8 +394,11 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     if (::stat(folder.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || !writable(folder, dirSt))
         return false;
 
-    const WriteLock lock(target);
+    // The lock file is made beside the file: the settings file itself cannot carry the lock,
+    // as every write replaces it by a new file.
+    const FileLock lock(target + ".lock", kLockPatienceMs, target);
     if (!lock.held()) return false;
+    removeStaleTemporaries(folder, target);
 
     struct stat st {};
     std::string data;

@@ -10,6 +10,9 @@
 // - a write rewrites the file whole and atomically (temporary file beside it, fsync, rename)
 //   under an flock on the companion file path + ".lock", keeps every other line byte for byte
 //   and the line ends (CR LF stays CR LF), and creates file, section or key as needed;
+// - the lock file must be a regular file of the effective user (never a link or a FIFO); a
+//   lock whose holder shows no progress for a second and a half, or a terminate request
+//   during the wait, refuses the write; temporary files of dead writers are removed;
 // - a refused write is silent and leaves the old file whole: a file or folder whose owner
 //   write bit is clear (root included) or that is not writable, a file that is not a regular
 //   one, a file over 4 MiB, or a name or value holding CR, LF or a zero byte, a section name

@@ -18,13 +18,19 @@ constexpr int kMaxInstances = 20;
 
 // Takes the first free number ズナ1..ズナ20 by the captions of the running mascots.
 void numberInstance(Form1& f) {
-    f.P.windows->lockInstances();
+    // Released on every way out: the numbering may hold the whole X server.
+    struct Held {
+        WindowSystem& w;
+        explicit Held(WindowSystem& ws) : w(ws) { w.lockInstances(); }
+        ~Held() { w.unlockInstances(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+    } held(*f.P.windows);
     for (int n = 1; n <= kMaxInstances; ++n) {
         f.INST_NO = std::to_string(n);
         if (Find_Wild_Window(f, "", "ズナ" + f.INST_NO) == 0) break;
     }
     f.window().setCaption("ズナ" + f.INST_NO);
-    f.P.windows->unlockInstances();
 }
 
 double readValue(Form1& f, const char* key) { return Val(INI_Read_CAP(f, key, 0)); }

@@ -128,23 +128,24 @@ void Make_Rgn(Form1& f) {
     // A probe that succeeded without meeting the size (a JPEG scan or a GIF trailer first)
     // leaves it to the loaded picture.
     const bool sizeRead = width != kUnread && height != kUnread;
-    if (sizeRead) {
-        if (!SizeFits(f, width, height)) return BadPicture(f);
-        f.PIC_XMAX = width - 1;
-        f.PIC_YMAX = height - 1;
-        SizeWindow(f);
-    }
+    if (sizeRead && !SizeFits(f, width, height)) return BadPicture(f);
     w.setFramesWanted(f.animate);
     if (!w.loadPicture(f.FILE_NAM)) return BadPicture(f);
-    if (!sizeRead) {
-        const PixelView loaded = w.pixels();
+    const PixelView loaded = w.pixels();
+    if (sizeRead) {
+        // The window and the grid never reach beyond what the loader decoded. A header that
+        // claims more than the picture holds (a GIF image larger than its screen, which the
+        // loader clips to the screen) is a damaged picture: sized by the header, a file of a
+        // few bytes would take a window and its backing store of gigabytes.
+        if (width > loaded.width || height > loaded.height) return BadPicture(f);
+    } else {
         if (width == kUnread) width = loaded.width;
         if (height == kUnread) height = loaded.height;
         if (!SizeFits(f, width, height)) return BadPicture(f);
-        f.PIC_XMAX = width - 1;
-        f.PIC_YMAX = height - 1;
-        SizeWindow(f);
     }
+    f.PIC_XMAX = width - 1;
+    f.PIC_YMAX = height - 1;
+    SizeWindow(f);
     KeepOnScreen(f);
 
     VertexArray points;

@@ -16,7 +16,7 @@ class Reader {
         ++reads;
         if (x < 0 || y < 0 || x >= v_.width || y >= v_.height || v_.bits == nullptr) return -1;
         const uint32_t* row = v_.bits + static_cast<std::ptrdiff_t>(y) * v_.stride;
-        return static_cast<int32_t>(row[x]);
+        return static_cast<int32_t>(row[x] & v_.mask);
     }
     int64_t reads = 0;
 

@@ -1,5 +1,7 @@
 #include "picinfo/byte_readers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -73,11 +75,18 @@ std::string Read_Chars(PicFile& file, int64_t& pos, int64_t n) {
 }
 
 std::string Read_Sub_Blocks(PicFile& file, int64_t& pos) {
+    return Read_Sub_Blocks(file, pos, SIZE_MAX);
+}
+
+std::string Read_Sub_Blocks(PicFile& file, int64_t& pos, std::size_t keep) {
     std::vector<unsigned char> bytes;
     for (int32_t n = Read_Byte(file, pos); n != 0; n = Read_Byte(file, pos)) {
-        const std::size_t old = bytes.size();
-        bytes.resize(old + static_cast<std::size_t>(n));
-        file.read(pos, bytes.data() + old, static_cast<std::size_t>(n));
+        const std::size_t take = std::min(static_cast<std::size_t>(n), keep - bytes.size());
+        if (take > 0) {
+            const std::size_t old = bytes.size();
+            bytes.resize(old + take);
+            file.read(pos, bytes.data() + old, take);
+        }
         pos += n;
     }
     return BytesToText(bytes.data(), bytes.size());

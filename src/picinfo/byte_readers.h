@@ -2,6 +2,7 @@
 // The byte readers the picture readers share. Each reads at the current position of an
 // open picture file and advances it past what it read; bytes past the end read as zero.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,8 @@ std::string Read_Chars(PicFile& file, int64_t& pos, int64_t n);
 // A chain of GIF data sub-blocks (length byte, that many bytes, until a zero length byte),
 // their bytes joined and read as one text; the position ends after the zero byte.
 std::string Read_Sub_Blocks(PicFile& file, int64_t& pos);
+// The same, keeping only the first `keep` bytes of the chain and reading past the rest.
+std::string Read_Sub_Blocks(PicFile& file, int64_t& pos, std::size_t keep);
 // The same walk, keeping nothing.
 void Skip_Sub_Blocks(PicFile& file, int64_t& pos);
 

@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "core/text.h"
 #include "picinfo/byte_readers.h"
 #include "picinfo/picfile.h"
@@ -5,6 +7,15 @@
 #include "picinfo/picinfo_texts.h"
 
 namespace zuna {
+
+namespace {
+
+// Of the comment text only its beginning is ever looked at (a text that begins with "error"
+// is a failure); this much is kept and the rest read past, so that a comment of any length
+// costs neither memory nor conversion time.
+constexpr std::size_t kCommentKept = 4096;
+
+}  // namespace
 
 std::string GIF_Info(const std::string& path, int32_t& width, int32_t& height) {
     if (!Can_Open(path)) return picinfo_text::kCannotOpen;
@@ -33,7 +44,8 @@ std::string GIF_Info(const std::string& path, int32_t& width, int32_t& height) {
                     pos = p + 8;
                     break;
                 case 0xFE:
-                    result += Read_Sub_Blocks(file, pos);
+                    result += Read_Sub_Blocks(
+                        file, pos, result.size() < kCommentKept ? kCommentKept - result.size() : 0);
                     break;
                 case 0xFF:  // application: block size byte and its 11 bytes first
                     pos = p + 14;

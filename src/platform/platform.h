@@ -21,16 +21,18 @@ struct POINT {
 };
 
 // The loaded picture as it shows on screen, one 32-bit colour 0x00BBGGRR a pixel (red in the
-// low byte), transparent pixels already shown over the window colour.
+// low byte), transparent pixels already shown over the window colour. A word read from bits
+// is the colour once masked: the shown picture's own rows serve, with their unused byte.
 struct PixelView {
     int32_t width = 0;
     int32_t height = 0;
     const uint32_t* bits = nullptr;  // row 0
     int32_t stride = 0;              // pixels from one row to the next
+    uint32_t mask = 0xFFFFFFFFu;     // the bits of a word that make the colour
     // The colour at (x, y), or -1 outside the picture.
     int32_t at(int32_t x, int32_t y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-        return static_cast<int32_t>(bits[static_cast<std::size_t>(y) * stride + x]);
+        return static_cast<int32_t>(bits[static_cast<std::size_t>(y) * stride + x] & mask);
     }
 };
 
@@ -192,7 +194,11 @@ public:
     virtual std::string currentDir() = 0;
     virtual void setCurrentDir(const std::string& dir) = 0;
     // Starts a program with an argument list, never through a shell; does not wait.
-    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args) = 0;
+    virtual bool startDetached(const std::string& program,
+                               const std::vector<std::string>& args) = 0;
+    // The same, and gives the started process's id in pid (0 when it did not start).
+    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args,
+                               int64_t& pid) = 0;
     // Opens a local file (absolute path) or a web address with the desktop's associated program.
     virtual bool shellOpen(const std::string& fileOrUrl) = 0;
     // Ends the process at once: no closing procedure runs, nothing is saved, the exit status
@@ -225,13 +231,19 @@ public:
     virtual ~EditorWindows() = default;
     // The editor's text area inside its top-level window, 0 when there is none.
     virtual WinId findTextArea(WinId topLevel) = 0;
-    // Scrolls the text area down by a number of lines.
-    virtual void lineScroll(WinId area, int lines) = 0;
+    // Scrolls the text area down by a number of lines; false when the editor did not answer
+    // in time (stopped or hung), so that nothing it published can be trusted.
+    virtual bool lineScroll(WinId area, int lines) = 0;
     // The text area's left and top in screen pixels.
     virtual POINT areaOrigin(WinId area) = 0;
     // The vertical position of the first character of a line, in pixels from the text area's
     // top (negative above it).
     virtual int32_t lineTop(WinId area, int line) = 0;
+    // The id of the process that owns a top-level window (_NET_WM_PID), 0 when unknown.
+    virtual int64_t processId(WinId topLevel) = 0;
+    // The top-left corner of a top-level window's frame in screen pixels, as the window
+    // manager placed it (the window's own corner when it has no frame).
+    virtual POINT frameOrigin(WinId topLevel) = 0;
 };
 
 // Everything the logic reaches, handed to Form1.

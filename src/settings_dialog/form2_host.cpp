@@ -15,9 +15,7 @@ Form2* Form2Host::dialog() const {
 void Form2Host::showDialog(bool focusFolder) {
     Form2* d = dialog();
     if (d) {
-        d->show();
-        d->raise();
-        d->activateWindow();
+        d->bringBack();
     } else {
         d = new Form2(f_, parent_);
         dialog_ = d;

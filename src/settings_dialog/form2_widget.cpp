@@ -7,10 +7,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWindow>
+#include <qdrawutil.h>
+
+#include <algorithm>
 
 #include "core/form1.h"
+#include "core/settings.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/x11.h"
 #include "settings_dialog/form2_texts.h"
 
 namespace zuna {
@@ -51,6 +61,47 @@ QFont sized(const QFont& base, qreal points, bool underline = false) {
     return f;
 }
 
+// A frame as the layout means it: an etched border whose top line runs through the middle of
+// the caption, the caption on the dialog's face over that line. The style's own group box puts
+// the caption above the border and the border lower down, through the rows placed under it.
+class Frame final : public QGroupBox {
+public:
+    Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int line = fm.height() / 2;
+        qDrawShadeRect(&p, QRect(0, line, width(), height() - line), palette(), true, 1, 0);
+        const int pad = 2;
+        const QRect caption(line, 0, fm.horizontalAdvance(title()) + 2 * pad, fm.height());
+        p.fillRect(caption, palette().window());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter | Qt::TextDontClip, title());
+    }
+};
+
+// A button whose row is barely taller than its font: the style's bevel, the caption centred
+// on the whole button rather than inside the style's padding, which would cut it.
+class LowButton final : public QPushButton {
+public:
+    LowButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton o;
+        initStyleOption(&o);
+        const QString caption = o.text;
+        o.text.clear();
+        p.drawControl(QStyle::CE_PushButton, o);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, caption);
+    }
+};
+
 }  // namespace
 
 // The controls as Form2Logic reaches them.
@@ -63,7 +114,7 @@ public:
     }
     // QLineEdit notifies textChanged only for a text that differs; relayText passes it on.
     void setText(TextBox b, const std::string& t) override {
-        w_.edits_[IndexOf(b)]->setText(QString::fromStdString(t));
+        w_.setBoxText(IndexOf(b), QString::fromStdString(t));
     }
     void setBackColor(TextBox b, uint32_t rgb) override {
         setBase(w_.edits_[IndexOf(b)], colourOf(rgb));
@@ -88,6 +139,7 @@ public:
     }
     void showOnTop() override {
         w_.show();
+        w_.askForPlainFrame();
         w_.raise();
         w_.activateWindow();
     }
@@ -113,6 +165,7 @@ Form2::Form2(Form1& f, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(q(T::kCaption));
+    setWindowIcon(qt::ProgramIcon(ExeFolderSlash(f)));
     build();
 }
 
@@ -146,7 +199,7 @@ void Form2::build() {
         return l;
     };
     auto frame = [](QWidget* parent, const char* name, const char* title, QRect r) {
-        auto* g = new QGroupBox(q(title), parent);
+        auto* g = new Frame(q(title), parent);
         g->setObjectName(name);
         g->setGeometry(r);
         return g;
@@ -195,7 +248,12 @@ void Form2::build() {
     edit(this, TextBox::Text1_3, "Text1_3", "5", twips(1320, 1008, 345, 264));
     chkTop_ = new QCheckBox(q(T::kChkTop), this);
     chkTop_->setObjectName("Chk_TOP");
-    chkTop_->setGeometry(twips(144, 1368, 1776, 180));
+    // The row is lower than the style's indicator: grown about its middle, so that the
+    // indicator shows whole where the row stands.
+    QRect topRow = twips(144, 1368, 1776, 180);
+    const int grow = std::max(0, chkTop_->sizeHint().height() - topRow.height());
+    topRow.adjust(0, -grow / 2, 0, grow - grow / 2);
+    chkTop_->setGeometry(topRow);
     chkTop_->setToolTip(q(T::kTipTop));
     edit(this, TextBox::Text2_0, "Text2_0", T::kText2_0, twips(288, 2232, 2784, 264));
     QPushButton* command1 = button(this, "Command1", T::kCommand1, twips(3168, 2232, 480, 300));
@@ -241,8 +299,15 @@ void Form2::build() {
     QPushButton* ok = button(this, "Command2_0", T::kOK, twips(3348, 4644, 912, 408));
     QPushButton* cancel = button(this, "Command2_1", T::kCancel, twips(3348, 5148, 912, 408));
     QGroupBox* frame3 = frame(this, "Frame3", T::kFrame3, twips(396, 4788, 2784, 876));
-    QPushButton* ex0 = button(frame3, "Cmd_EX_0", T::kCmdEx0, twips(144, 216, 2532, 228));
-    QPushButton* ex1 = button(frame3, "Cmd_EX_1", T::kCmdEx1, twips(144, 504, 2532, 228));
+    auto lowButton = [](QWidget* parent, const char* name, const char* text, QRect r) {
+        auto* p = new LowButton(q(text), parent);
+        p->setObjectName(name);
+        p->setGeometry(r);
+        p->setAutoDefault(false);
+        return p;
+    };
+    QPushButton* ex0 = lowButton(frame3, "Cmd_EX_0", T::kCmdEx0, twips(144, 216, 2532, 228));
+    QPushButton* ex1 = lowButton(frame3, "Cmd_EX_1", T::kCmdEx1, twips(144, 504, 2532, 228));
 
     imgHan_ = new QLabel(this);
     imgHan_->setObjectName("Img_HAN");
@@ -291,7 +356,66 @@ void Form2::relayText(int i, const QString& text) {
     std::string t = text.toStdString();
     if (t == relayed_[i]) return;
     relayed_[i] = std::move(t);
+    // The user's own edit leaves the box modified; a text the program set does not.
+    const int outer = typing_;
+    typing_ = edits_[i]->isModified() ? i : -1;
     logic_->Change(BoxAt(i));
+    typing_ = outer;
+}
+
+// The canonical rewrite ("1" becomes "1.0") must not swallow what is being typed: when the new
+// text goes on from the typed one, the caret stays after the typed part and the added tail is
+// selected, so that the next key replaces it.
+void Form2::setBoxText(int i, const QString& text) {
+    QLineEdit* e = edits_[i];
+    const QString typed = e->text();
+    const bool extends = typing_ == i && text.size() > typed.size() && text.startsWith(typed) &&
+                         e->cursorPosition() == typed.size();
+    e->setText(text);
+    if (extends && e->text() == text)
+        e->setSelection(static_cast<int>(text.size()),
+                        static_cast<int>(typed.size() - text.size()));
+}
+
+void Form2::reject() {
+    if (!closed_) logic_->Command2_Click(1);
+}
+
+// The frame the dialog asks for: title and border, moving only. Qt names resizing among the
+// allowed functions and no decorations at all; window managers that honour the hints then
+// draw no minimise, maximise or close button (openbox draws them whatever the hints say).
+void Form2::askForPlainFrame() {
+    xcb_connection_t* c = qt::xConnection();
+    QWindow* w = windowHandle();
+    if (!c || !w) return;
+    enum : uint32_t { kFunctions = 1, kDecorations = 2, kMove = 4, kBorder = 2, kTitle = 8 };
+    const uint32_t hints[5] = {kFunctions | kDecorations, kMove, kBorder | kTitle, 0, 0};
+    const xcb_atom_t motif = qt::atom("_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()), motif,
+                        motif, 32, 5, hints);
+    xcb_flush(c);
+}
+
+void Form2::showEvent(QShowEvent* e) {
+    askForPlainFrame();
+    QDialog::showEvent(e);
+}
+
+void Form2::bringBack() {
+    if (closed_) return;
+    // A window manager may minimise the dialog from its own frame. Qt maps the window again
+    // only when it leaves a state it knows as minimised, so that state is set first when the
+    // X server says the window is iconic.
+    const QWindow* w = windowHandle();
+    if (w && qt::xConnection()) {
+        const auto state = qt::propertyLongs(static_cast<xcb_window_t>(w->winId()),
+                                             qt::atom("WM_STATE"), qt::atom("WM_STATE"));
+        if (!state.empty() && state[0] == 3 && !(windowState() & Qt::WindowMinimized))
+            setWindowState(windowState() | Qt::WindowMinimized);
+    }
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void Form2::focusBox(TextBox b) {

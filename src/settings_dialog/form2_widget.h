@@ -33,6 +33,9 @@ public:
     bool isOpen() const { return !closed_; }
     // Gives a box the keyboard focus, with its GotFocus handler.
     void focusBox(TextBox b);
+    // Shows the open dialog again in its normal state, raised and active, also when the
+    // window manager has minimised it.
+    void bringBack();
 
     // The usage examples, the link and the version picture: handlers that the dialog's owner
     // installs; a click on a control without one does nothing.
@@ -43,10 +46,11 @@ public:
     QLabel* labURL() const { return labUrl_; }
     QLabel* imgHAN() const { return imgHan_; }
 
-    // Esc does not bypass the dialog's closing procedure: only OK, Cancel and a close do.
-    void reject() override {}
+    // Esc is the same as "ｷｬﾝｾﾙ".
+    void reject() override;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -57,6 +61,8 @@ private:
     void build();
     QRect twips(int left, int top, int width, int height) const;
     void relayText(int i, const QString& text);
+    void setBoxText(int i, const QString& text);
+    void askForPlainFrame();
 
     Form1& f_;
     std::unique_ptr<View> view_;
@@ -70,6 +76,7 @@ private:
     QLabel* imgHan_ = nullptr;
     bool closed_ = false;
     bool focusRelayed_ = false;
+    int typing_ = -1;  // the box whose typed change is being judged, -1 for none
 };
 
 }  // namespace zuna

@@ -76,7 +76,14 @@ protected:
         w.editor.areas[kEditor] = kArea;
     }
 
+    // The editor's window appears when the editor is started (or at once, when it is
+    // already running).
     void openEditor(const std::string& caption = kTitle) {
+        w.sys.onStart = [this, caption](int64_t) {
+            w.windows.others.push_back(FakeTopLevel{kEditor, caption, "zuna-memo"});
+        };
+    }
+    void openEditorNow(const std::string& caption = kTitle) {
         w.windows.others.push_back(FakeTopLevel{kEditor, caption, "zuna-memo"});
     }
 
@@ -128,7 +135,7 @@ TEST_F(CautionTest, PointLineZeroPutsTheFigureAtTheAreaTop) {
 
 TEST_F(CautionTest, LooksAgainAfterHalfASecond) {
     w.sys.onSleep = [&](int ms) {
-        if (ms == 500) openEditor();
+        if (ms == 500) openEditorNow();
     };
     caution(f, "■用法", 8, "Pointer1.gif");
     EXPECT_EQ(w.sys.sleeps, (std::vector<int>{100, 500}));
@@ -154,7 +161,10 @@ TEST_F(CautionTest, EachStopEndsTheProcessAndChangesNothing) {
         SCOPED_TRACE(c.name);
         FakeWorld world;
         world.sys.exe = dir.file("zuna");
-        if (c.window) world.windows.others.push_back(FakeTopLevel{kEditor, kTitle, "zuna-memo"});
+        world.sys.onStart = [&](int64_t) {
+            if (c.window)
+                world.windows.others.push_back(FakeTopLevel{kEditor, kTitle, "zuna-memo"});
+        };
         if (c.area) world.editor.areas[kEditor] = kArea;
         std::remove(dir.file("zuna.txt").c_str());
         if (c.file) WriteText(dir.file("zuna.txt"), c.file);
@@ -173,6 +183,86 @@ TEST_F(CautionTest, EachStopEndsTheProcessAndChangesNothing) {
         EXPECT_EQ(g.FILE_NAM, "Tamo.gif");
         EXPECT_EQ(g.MOVE_MODE, 1);
         EXPECT_TRUE(world.window.log.empty());
+    }
+}
+
+TEST_F(CautionTest, UsesTheEditorItStartedNotAnOlderOne) {
+    // kEditor is open before the start; the start opens kEditor + 2 and, in some cases,
+    // another mascot's editor kEditor + 1 at the same moment, listed before it.
+    struct Case {
+        const char* name;
+        bool opens;     // the started editor's window appears
+        bool otherNew;  // another new window with the same caption appears too
+        bool knownPid;  // the window tells the started process's id
+        int opensAt;    // 0: at the start; 500: during the second wait
+        WinId expected;
+    };
+    const Case cases[] = {
+        {"the started process's window", true, true, true, 0, kEditor + 2},
+        {"a wrapper's window: the one that was not there", true, false, false, 0, kEditor + 2},
+        {"shown only by the second look", true, false, true, 500, kEditor + 2},
+        {"no window of its own: the first with the caption", false, false, false, 0, kEditor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        world.sys.exe = dir.file("zuna");
+        world.window.pictures = w.window.pictures;
+        world.windows.others.push_back(FakeTopLevel{kEditor, kTitle, "zuna-memo"});
+        for (WinId e = kEditor; e <= kEditor + 2; ++e) world.editor.areas[e] = kArea + e - kEditor;
+        world.editor.pids[kEditor] = 77;
+        const auto open = [&](int64_t pid) {
+            world.windows.others.push_back(FakeTopLevel{kEditor + 2, kTitle, "zuna-memo"});
+            if (c.knownPid) world.editor.pids[kEditor + 2] = pid;
+        };
+        world.sys.onStart = [&](int64_t pid) {
+            if (c.otherNew) {
+                world.windows.others.push_back(FakeTopLevel{kEditor + 1, kTitle, "zuna-memo"});
+                world.editor.pids[kEditor + 1] = pid + 1;
+            }
+            if (c.opens && c.opensAt == 0) open(pid);
+        };
+        world.sys.onSleep = [&](int ms) {
+            if (c.opens && ms == c.opensAt) open(world.sys.nextPid - 1);
+        };
+        Form1 g{world.platform()};
+        g.CAP_H = 18;
+        g.BDR_W = 4;
+        caution(g, "■用法", 8, "Pointer1.gif");
+        ASSERT_EQ(world.editor.scrolls.size(), 1u);
+        EXPECT_EQ(world.editor.scrolls[0].first, kArea + c.expected - kEditor);
+        EXPECT_EQ(world.sys.sleeps,
+                  (c.opens && c.opensAt == 0 ? std::vector<int>{100} : std::vector<int>{100, 500}));
+    }
+}
+
+TEST_F(CautionTest, AStoppedEditorGetsThePointerAtItsFrameWhollyOnTheScreen) {
+    // The screen is 1024 x 768 pixels; the pointer window 12 x (18 + 10) pixels, shaken by 5.
+    struct Case {
+        const char* name;
+        POINT frame;
+        POINT home;  // the window's top-left, pixels
+    };
+    const Case cases[] = {
+        {"frame in the middle", {300, 150}, {290, 150 - 9 - 18}},
+        {"frame at the top left", {0, 0}, {0, 0}},
+        {"frame placed off the screen", {-44, -20}, {0, 0}},
+        {"frame at the bottom right", {1020, 766}, {1024 - 12 - 5, 768 - 28 - 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEditor();
+        w.editor.answers = false;
+        w.editor.frames[kEditor] = c.frame;
+        w.editor.origin = POINT{-44, 6};  // an area never laid out
+        f.MOV_BURU_DXY = 5;
+        caution(f, "■ＢＭＰの作り方", 2, "Pointer1.gif");
+        EXPECT_EQ(f.OX, c.home.x * 15);
+        EXPECT_EQ(f.OY, c.home.y * 15);
+        EXPECT_EQ(f.MOVE_MODE, 3);
+        EXPECT_TRUE(w.timer1.enabled());
+        EXPECT_FALSE(w.sys.ended);
+        w.windows.others.clear();
     }
 }
 
@@ -267,9 +357,11 @@ TEST_F(CautionTest, EditorTitleFollowsTheSystem) {
         SCOPED_TRACE(c.os);
         FakeWorld world;
         world.sys.exe = dir.file("zuna");
-        world.windows.others.push_back(FakeTopLevel{kEditor, "zuna.txt - メモ帳", "a"});
-        world.windows.others.push_back(FakeTopLevel{kEditor + 1, "zuna.txt - ﾒﾓ帳", "b"});
-        world.windows.others.push_back(FakeTopLevel{kEditor + 2, "zuna.txt - メモ帳 ", "c"});
+        world.sys.onStart = [&](int64_t) {
+            world.windows.others.push_back(FakeTopLevel{kEditor, "zuna.txt - メモ帳", "a"});
+            world.windows.others.push_back(FakeTopLevel{kEditor + 1, "zuna.txt - ﾒﾓ帳", "b"});
+            world.windows.others.push_back(FakeTopLevel{kEditor + 2, "zuna.txt - メモ帳 ", "c"});
+        };
         world.window.pictures = w.window.pictures;
         Form1 g{world.platform()};
         g.OS_VER = c.os;

@@ -142,6 +142,12 @@ TEST(ShippedPointers, TipIsLowAtTheRight) {
         EXPECT_GE(lowest, g.height - kMargin - 3);
         EXPECT_GE(rightmost, g.width - kMargin - 3);
         EXPECT_GT(lowestX, g.width * 2 / 3);
+        // The tip itself, the figure's right end, reaches down to the lowest row: a pointer
+        // whose tip stood higher would point at the line above the one it is placed on.
+        int tipBottom = -1;
+        for (int y = 0; y < g.height; ++y)
+            if (g.at(rightmost, y) != bg) tipBottom = y;
+        EXPECT_GE(tipBottom, lowest - 2);
     }
 }
 

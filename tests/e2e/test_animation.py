@@ -151,7 +151,11 @@ class AnimationTest(SessionTest):
         self.assertGreaterEqual(len(hidden), 3, "the mascot did not blink")
         for i in hidden:
             before, during, after = runs[i - 1][1], runs[i][1], runs[i + 1][1]
-            self.assertEqual(set(during), {before[-1]}, "the frame changed while hidden")
+            # A frame may change between the last sample of a shown stretch and the hide, or
+            # between the show and the first sample after it: one step at either edge, none
+            # inside the hidden stretch.
+            self.assertEqual(len(set(during)), 1, f"the frame changed while hidden: {during}")
+            self.assertIn(during[0], (before[-1], (before[-1] + 1) % 3), "did not keep its frame")
             self.assertIn(after[0], (during[0], (during[0] + 1) % 3), "did not go on from it")
         shown_changes = sum(len(set(f)) - 1 for mapped, f in runs if mapped)
         self.assertGreaterEqual(shown_changes, 3, "the animation stopped")

@@ -5,11 +5,13 @@ leaves four flies sneaking about the desktop."""
 
 import os
 import re
+import signal
 import struct
 import subprocess
+import sys
 import unittest
 
-from zunatest import TOOLS_DIR, Messages, SessionTest, ini_section, wait_for, write_bmp
+from zunatest import TOOLS_DIR, Messages, SessionTest, ini_section, stop, wait_for, write_bmp
 from menu_util import Menu, adopt, command_line
 
 BDR_W = 4
@@ -41,6 +43,40 @@ def heading_line(path, heading):
             if line.startswith(heading):
                 return i
     raise AssertionError("no heading " + heading)
+
+
+# Stands in for zuna-memo, to hold the editor's window back for a moment or to stop the editor:
+# after `delay` seconds, holds the mascot, starts the real editor, waits until its window shows
+# with its text area published, stops the editor when `stop` is set, and lets the mascot go
+# on. Writes the editor's process id, or -1 when its window never showed.
+SLOW_EDITOR = """#!{python}
+import os, signal, subprocess, sys, time
+time.sleep({delay})
+mascot = int(open("{mascot}").read())
+os.kill(mascot, signal.SIGSTOP)
+pid = -1
+try:
+    editor = subprocess.Popen(["{real}"] + sys.argv[1:])
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        out = subprocess.run(["{tools}/zuna-test-xlist"], capture_output=True, text=True).stdout
+        ids = [l.split("\\t")[0] for l in out.splitlines() if l.endswith("\\t{title}")]
+        ids = [i for i in ids if i not in "{others}".split()]
+        if ids and "IsViewable" in subprocess.run(["xwininfo", "-id", ids[0]],
+                                                  capture_output=True, text=True).stdout:
+            area = subprocess.run(["{tools}/zuna-test-memo-probe", "find", ids[0]],
+                                  capture_output=True, text=True).stdout.strip()
+            if area not in ("", "0"):
+                if {stop}:
+                    os.kill(editor.pid, signal.SIGSTOP)
+                pid = editor.pid
+                break
+        time.sleep(0.02)
+finally:
+    os.kill(mascot, signal.SIGCONT)
+    with open("{started}", "w") as f:
+        f.write(str(pid))
+"""
 
 
 class Explanation(SessionTest):
@@ -82,21 +118,25 @@ class Explanation(SessionTest):
                     and self.x.wm_state(w) == "Normal"]
         return wait_for(found, 10, caption + " showing " + picture)[0]
 
-    def assert_pointer_beside(self, caption, picture, heading, line, name):
+    def assert_pointer_beside(self, caption, picture, heading, line, name, editor=None):
         """The editor shows the heading at its top, and the pointer picture shakes beside
         visible line `line` of its text."""
-        editor = self.wait_window(EDITOR_TITLE)
+        editor = editor or self.wait_window(EDITOR_TITLE)
         self.wait_mapped(editor)
         first = heading_line(os.path.join(self.app.dir, "zuna.txt"), heading)
         wait_for(lambda: self.area_of(editor)[4] == first, 10, "editor scrolled to " + heading)
         _, left, top, h, _ = self.area_of(editor)
         self.assertGreater(h, 8)
-
-        wid = self.shaped_window(caption, picture)
-        height = gif_size(os.path.join(self.app.dir, picture))[1]
         # The window 10 pixels left of the text, the figure's bottom row BDR_W below the top
         # of the visible line.
-        home = (left - 10, top + line * h + BDR_W - (CAP_H + BDR_W + height - 1))
+        return self.assert_pointer_shakes_at(caption, picture, (left - 10, top + line * h), name)
+
+    def assert_pointer_shakes_at(self, caption, picture, target, name):
+        """The pointer window shakes with its left edge at target's x and the figure's bottom
+        row BDR_W below target's y."""
+        wid = self.shaped_window(caption, picture)
+        height = gif_size(os.path.join(self.app.dir, picture))[1]
+        home = (target[0], target[1] + BDR_W - (CAP_H + BDR_W + height - 1))
         near = lambda p: 0 <= p[0] - home[0] <= SHAKE and 0 <= p[1] - home[1] <= SHAKE
         # Reshaped where it stood, the window goes to its new home at the next motion tick.
         wait_for(lambda: near(self.x.geometry(wid)[0:2]), 5, "the pointer beside the line")
@@ -145,6 +185,95 @@ class Explanation(SessionTest):
         self.assertEqual(self.close_mascot(proc), 0)
         self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"],
                          os.path.join(self.app.dir, "Pointer1.gif"))
+
+    def start_undecided_mascot(self, pid_file=None):
+        """A mascot whose picture has no background colour, past its message: the
+        explanation display starts. Its process id goes to pid_file before that."""
+        picture = os.path.join(self.app.dir, "corners.bmp")
+        write_bmp(picture, 32, 22, lambda x, y: CORNERS.get((x, y), (255, 255, 255)))
+        self.app.write_ini(f"[ズナ1]\n{PLACE}file={picture}\n")
+        proc = self.app.start()
+        if pid_file:
+            with open(pid_file, "w") as f:
+                f.write(str(proc.pid))
+        log = Messages(proc)
+        wait_for(lambda: "[Zuna] 背景の色が不明です" in log.shown(), 15, "message")
+        self.dismiss_message("Zuna")
+        return proc
+
+    def start_with_slow_editor(self, delay, stop=False, others=()):
+        """An undecided mascot whose editor is the stand-in SLOW_EDITOR; the mascot and the
+        editor's process id once its window has shown."""
+        real = os.path.join(self.app.dir, "zuna-memo.real")
+        os.rename(os.path.join(self.app.dir, "zuna-memo"), real)
+        mascot_pid = os.path.join(self.x.tmp, "mascot.pid")
+        started = os.path.join(self.x.tmp, "editor.pid")
+        wrapper = os.path.join(self.app.dir, "zuna-memo")
+        with open(wrapper, "w") as f:
+            f.write(SLOW_EDITOR.format(python=sys.executable, delay=delay, real=real,
+                                       mascot=mascot_pid, started=started, title=EDITOR_TITLE,
+                                       tools=TOOLS_DIR, stop=stop,
+                                       others=" ".join(str(o) for o in others)))
+        os.chmod(wrapper, 0o755)
+        proc = self.start_undecided_mascot(pid_file=mascot_pid)
+        def written():
+            if os.path.exists(started):
+                with open(started) as f:
+                    return f.read().strip()
+        pid = int(wait_for(written, 30, "the editor's window"))
+        self.assertNotEqual(pid, -1, "the editor's window did not show")
+        return proc, pid
+
+    def test_the_editor_it_opened_is_scrolled_not_one_already_open(self):
+        old = self.x.spawn([os.path.join(self.app.dir, "zuna-memo"),
+                            os.path.join(self.app.dir, "zuna.txt")])
+        older = self.wait_window(EDITOR_TITLE)
+        self.wait_mapped(older)
+        # Out of the way of where the next editor opens, so that the two places differ.
+        self.x.run(["xdotool", "windowmove", "--sync", str(older), "40", "300"])
+        old_area = self.area_of(older)
+
+        # The new editor's window shows only after the mascot's first look, when the older
+        # one is already there.
+        proc, _ = self.start_with_slow_editor(0.25, others=[older])
+        editor = wait_for(lambda: [w for w in self.x.windows_named(EDITOR_TITLE)
+                                   if w != older], 15, "the second editor")[0]
+        self.wait_mapped(editor)
+        self.assertNotEqual(self.area_of(editor)[1:3], old_area[1:3])
+        self.assert_pointer_beside("ズナ1", "Pointer1.gif", "■ＢＭＰの作り方", 2, "explain-second",
+                                   editor=editor)
+        self.assertEqual(self.area_of(older)[4], 0, "the older editor was scrolled")
+        self.assertIsNone(proc.poll())
+        self.assertEqual(self.close_mascot(proc), 0)
+        stop(old)
+
+    def test_a_stopped_editor_gets_the_pointer_at_its_frame_on_the_screen(self):
+        """The editor stops once its window shows and never answers the scroll: the pointer
+        stands at the corner of the editor's frame, wholly on the screen."""
+        proc, editor_pid = self.start_with_slow_editor(0, stop=True)
+
+        def wake():
+            for sig in (signal.SIGCONT, signal.SIGKILL):
+                try:
+                    os.kill(editor_pid, sig)
+                except OSError:
+                    pass
+        self.addCleanup(wake)
+        editor = self.wait_window(EDITOR_TITLE)
+        info = self.x.run(["xwininfo", "-id", str(editor)])
+        left, top = (int(re.search(rf"Absolute upper-left {a}:\s+(-?\d+)", info).group(1))
+                     for a in "XY")
+        extents = self.x.run(["xprop", "-id", str(editor), "_NET_FRAME_EXTENTS"])
+        fl, _, ft, _ = (int(v) for v in re.search(r"= (.*)", extents).group(1).split(","))
+        frame = (left - fl, top - ft)
+
+        wid = self.assert_pointer_shakes_at("ズナ1", "Pointer1.gif", (frame[0] - 10, frame[1]),
+                                            "explain-stopped")
+        x, y, w, h = self.x.geometry(wid)[0:4]
+        self.assertTrue(0 <= x and x + w <= self.screen[0] and 0 <= y and y + h <= self.screen[1],
+                        f"pointer at {(x, y)} not wholly on the screen")
+        self.assertIsNone(proc.poll())
+        self.assertEqual(self.close_mascot(proc), 0)
 
     def test_korekore_example_points_at_the_usage_and_closes_the_dialog(self):
         proc, wid = self.start_settings_mascot(PLACE + "burudxy=20\n")

@@ -33,9 +33,11 @@ def text_of(path):
     return os.fsdecode(path) if isinstance(path, bytes) else path
 
 
-def gif_head(width, height):
-    """A GIF whose screen and first image claim width × height over a body of a few bytes."""
-    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0, 0, 0) + b"," +
+def gif_head(width, height, screen=None):
+    """A GIF whose first image claims width × height over a body of a few bytes, on a screen of
+    the same size or of the size given."""
+    sw, sh = screen or (width, height)
+    return (b"GIF89a" + struct.pack("<HHBBB", sw, sh, 0, 0, 0) + b"," +
             struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08\x02\x4c\x01\x00;")
 
 
@@ -63,6 +65,9 @@ DAMAGED = [
     # Within the window's 16-bit limits: only the loader stands between it and gigabytes.
     ("claims30000.gif", gif_head(30000, 30000)),
     ("claims8000.png", png_head(8000, 8000)),
+    # The loader decodes the small screen; the image's header claims gigabytes of window.
+    ("screen64claims30000.gif", gif_head(32764, 30000, screen=(32764, 64))),
+    ("screen64claims8000.gif", gif_head(32764, 8000, screen=(32764, 64))),
     ("progressive.jpg", hu.jpeg_head(40, 48, 0xC2)),
 ]
 
@@ -140,6 +145,17 @@ class Pictures(SessionTest):
     def test_a_huge_file_behind_a_valid_head_loads_without_reading_it_whole(self):
         path = self.put("huge.gif", PICTURE)
         os.truncate(path, 3 * 1024 ** 3)  # sparse: three gigabytes of holes after the picture
+        run = Run(self, [path, "/M=0"])
+        wid = run.shown("ズナ")
+        self.assertEqual(self.x.geometry(wid)[2:4], (40, CAP_H + 48))
+        self.assertLess(hu.status_kb(run.proc.pid, "VmHWM"), PEAK_LIMIT_KB)
+        run.close()
+
+    def test_a_huge_comment_is_read_past(self):
+        # Of a GIF's comment the probe keeps only the beginning the failure rule looks at.
+        at = 13 + 768  # after the screen and its colour table
+        comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * (64 * 1024 * 1024 // 255) + b"\0"
+        path = self.put("comment.gif", PICTURE[:at] + comment + PICTURE[at:])
         run = Run(self, [path, "/M=0"])
         wid = run.shown("ズナ")
         self.assertEqual(self.x.geometry(wid)[2:4], (40, CAP_H + 48))
@@ -241,12 +257,18 @@ def lines_kept(before, after, section="ズナ1", own=("left", "top", "file")):
 
 
 class Settings(SessionTest):
-    def start_with(self, text, minimised=False):
+    def start_with(self, text, minimised=False, blinking=False):
         self.app.write_ini(text)
         run = Run(self)
         if minimised:
             wid = self.wait_window("ズナ1")
             wait_for(lambda: self.x.wm_state(wid) == "Iconic", 5, "minimised")
+        elif blinking:
+            # A blinking mascot may hide again before a poll sees it mapped (a huge half-period
+            # hides it for good after its first tick): its shaped window is what start-up made.
+            wid = self.wait_window("ズナ1")
+            wait_for(lambda: (self.x.geometry(wid) or (0,) * 5)[4], 5, "shaped")
+            self.assertEqual(run.messages.drain(0.05), [])
         else:
             wid = run.shown("ズナ1")
         return run, wid
@@ -274,7 +296,8 @@ class Settings(SessionTest):
             with self.subTest(settings=body[:60]):
                 text = "; mine\n[ズナ1]\n" + ("" if body.startswith("move") else "move=0\n") + body + \
                        "[ズナ2]\nleft=9\n"
-                run, wid = self.start_with(text, minimised=expect == "minimised")
+                run, wid = self.start_with(text, minimised=expect == "minimised",
+                                           blinking=body.startswith("move=5"))
                 if expect != "minimised":
                     time.sleep(0.3)  # a few motion ticks with the hostile parameters
                     geo = self.x.geometry(wid)

@@ -105,6 +105,18 @@ class InstalledPrefix(unittest.TestCase):
                                 e["Icon"] + ".png")
             self.assertEqual(png_size(icon), (n, n), icon)
 
+    def test_an_autostart_entry_is_shipped_for_the_user_to_copy_and_nothing_starts_by_itself(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        path = os.path.join(self.prefix, "share", "zuna", "autostart", "zuna.desktop")
+        self.assertEqual(entry.read(path, encoding="utf-8"), [path])
+        e = entry["Desktop Entry"]
+        for key, value in (("Type", "Application"), ("Exec", "zuna"), ("Icon", "zuna"),
+                           ("Terminal", "false"), ("NoDisplay", "true")):
+            self.assertEqual(e.get(key), value, key)
+        self.assertNotEqual(e.get("Hidden"), "true")
+        self.assertFalse(os.path.exists(os.path.join(self.prefix, "etc")))
+
     def test_manual_page_is_compressed_and_renders_cleanly(self):
         with gzip.open(os.path.join(self.prefix, "share", "man", "man1", "zuna.1.gz")) as f:
             page = f.read().decode("utf-8")
@@ -264,7 +276,7 @@ class DebianPackage(unittest.TestCase):
         self.assertGreater(len(fields["Description"].splitlines()), 1)
         depends = {d.split()[0] for d in fields["Depends"].split(", ")}
         for pkg in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libxcb1", "libxcb-shape0",
-                    "libxcb-icccm4", "fonts-ipafont-gothic", "xdg-utils"):
+                    "libxcb-icccm4", "fonts-ipafont-gothic", "xdg-utils", "qt6-translations-l10n"):
             self.assertIn(pkg, depends)
         listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True,
                                  check=True).stdout
@@ -272,8 +284,10 @@ class DebianPackage(unittest.TestCase):
         for path in ("./usr/lib/zuna/zuna", "./usr/lib/zuna/zuna-memo", "./usr/lib/zuna/Tamo.gif",
                      "./usr/lib/zuna/icons/zuna-256.png", "./usr/share/applications/zuna.desktop",
                      "./usr/share/icons/hicolor/48x48/apps/zuna.png",
-                     "./usr/share/man/man1/zuna.1.gz"):
+                     "./usr/share/man/man1/zuna.1.gz", "./usr/share/zuna/autostart/zuna.desktop"):
             self.assertRegex(listing, r"root/root .* " + re.escape(path) + r"(\s|$)")
+        # Starting at login is each user's choice: nothing for every user.
+        self.assertNotIn("/etc/xdg/autostart", listing)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import json
 import os
 import shutil
 import subprocess
+import time
 import unittest
 import urllib.parse
 
@@ -92,6 +93,38 @@ class MenuCommands(SessionTest):
         proc, wid = self.start_mascot("move= 0\n")
         self.menu.choose(wid, "最小化")
         wait_for(lambda: self.x.wm_state(wid) == "Iconic", 5, "iconic mascot")
+        self.assertEqual(self.close_mascot(proc), 0)
+
+    def test_minimised_by_the_window_manager_or_the_menu_the_motion_rests_until_restored(self):
+        proc, wid = self.start_mascot("move= 3\nburudxy=3\n")
+        shake = dict(home=HOME, dx=(0, 3), dy=(0, 3))
+
+        def moving():
+            track(self.x, wid, lambda seen: len(set(seen)) >= 3, what="shaking")
+
+        def resting():
+            wait_for(lambda: self.x.wm_state(wid) == "Iconic", 5, "iconic mascot")
+            # A shake moves the window at nearly every tick: a second without a move is rest.
+            start = time.time()
+            seen = track(self.x, wid, lambda seen: len(seen) >= 8 and time.time() - start > 1.0,
+                         what="positions")
+            self.assertEqual(len(set(seen)), 1, seen)
+
+        def restore():
+            # The task bar's way: _NET_ACTIVE_WINDOW to the window manager.
+            self.x.run(["xdotool", "windowactivate", str(wid)], check=True)
+            wait_for(lambda: self.x.wm_state(wid) == "Normal", 5, "restored mascot")
+
+        moving()
+        for _ in range(2):
+            self.x.run(["xdotool", "windowminimize", str(wid)], check=True)
+            resting()
+            restore()
+            moving()
+        self.menu.choose(wid, "最小化", **shake)
+        resting()
+        restore()
+        moving()
         self.assertEqual(self.close_mascot(proc), 0)
 
     def test_motion_items_write_move_and_change_the_motion(self):

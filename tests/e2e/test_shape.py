@@ -3,11 +3,13 @@ the screen shows, the settings it records, the pull-back onto the screen and the
 
 import contextlib
 import os
+import time
+import re
 import unittest
 
 from zunatest import SessionTest, ini_section, stop, wait_exit, wait_for
 from shape_util import (BDR_W, BLACK, CAP_H, TPP, WHITE, Messages, Screen, edit_area,
-                        grid_picture, pixels_of, trace, write_bmp, write_gif)
+                        grid_picture, pixels_of, trace, window_attributes, write_bmp, write_gif)
 
 RED = (200, 30, 40)
 BLUE = (20, 40, 210)
@@ -54,6 +56,26 @@ LONE_PIXEL[9] = "w" * 9 + "#" + "w" * 14
 
 # A solid block with its top-left corner on the diagonal: five vertices.
 SOLID_BLOCK = ["w" * 30] * 6 + ["w" * 6 + "#" * 16 + "w" * 8] * 14 + ["w" * 30] * 6
+
+# A stroke one pixel wide down the diagonal, down and back to the left.
+HAIRLINE = ["w" * 24] * 8 + [
+    "wwwwwwww#wwwwwwwwwwwwwww",
+    "wwwwwwwww#wwwwwwwwwwwwww",
+    "wwwwwwwwww#wwwwwwwwwwwww",
+    "wwwwwwwwwww#wwwwwwwwwwww",
+    "wwwwwwwwwwww#wwwwwwwwwww",
+    "wwwwwwwwwwwww#wwwwwwwwww",
+    "wwwwwwwwwwwww#wwwwwwwwww",
+    "wwwwwwwwwwwww#wwwwwwwwww",
+    "wwwwwwwwwwwww#wwwwwwwwww",
+    "wwwwwwwwwwwww#wwwwwwwwww",
+    "wwwwwwwwwwwww#wwwwwwwwww",
+    "wwwwwwwwwwww#wwwwwwwwwww",
+    "wwwwwwwwwww#wwwwwwwwwwww",
+    "wwwwwwwwww#wwwwwwwwwwwww",
+    "wwwwwwwww#wwwwwwwwwwwwww",
+    "wwwwwwww#wwwwwwwwwwwwwww",
+] + ["w" * 24] * 4
 
 PALETTE = {".": BLACK, "w": WHITE, "#": RED, "r": RED, "g": (0, 160, 0), "b": BLUE,
            "y": (230, 220, 0)}
@@ -139,19 +161,56 @@ class Shape(ShapeTest):
             self.assertIn((BDR_W + 34, BDR_W + CAP_H + 32), region)
             self.assertNotIn((BDR_W + 34, BDR_W + CAP_H + 46), region)
 
-            shot = Screen(self.x, os.path.join(self.x.tmp, "mascot.ppm"))
-            wrong = []
-            for wy in range(geo[3]):
-                for wx in range(geo[2]):
-                    sx, sy = geo[0] + wx, geo[1] + wy
-                    if (wx, wy) in region:
-                        want = figure_at(wx - BDR_W, wy - BDR_W - CAP_H)
-                    else:
-                        want = desktop.at(sx, sy)
-                    if shot.at(sx, sy) != want:
-                        wrong.append(((wx, wy), shot.at(sx, sy), want))
+            wrong = self.figure_alone(geo, region, desktop)
             self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
             self.assertEqual(self.close_mascot(proc), 0)
+
+    def figure_alone(self, geo, region, desktop):
+        """The pixels of the window's rectangle that show neither figure_at inside the region
+        nor the desktop outside it: ((x, y), shown, wanted)."""
+        shot = Screen(self.x, os.path.join(self.x.tmp, "mascot.ppm"))
+        wrong = []
+        for wy in range(geo[3]):
+            for wx in range(geo[2]):
+                sx, sy = geo[0] + wx, geo[1] + wy
+                if (wx, wy) in region:
+                    want = figure_at(wx - BDR_W, wy - BDR_W - CAP_H)
+                else:
+                    want = desktop.at(sx, sy)
+                if shot.at(sx, sy) != want:
+                    wrong.append(((wx, wy), shot.at(sx, sy), want))
+        return wrong
+
+    def test_the_screen_shows_the_new_figure_after_a_switch(self):
+        # The hidden window gives up its backing store while it takes a new picture: the new
+        # figure must still be painted whole when the window shows again.
+        folder = os.path.join(self.x.tmp, "switch")
+        os.mkdir(folder)
+        picture = os.path.join(folder, "figure.bmp")
+        write_bmp(picture, 64, 56, figure_at)
+        desktop = Screen(self.x, os.path.join(self.x.tmp, "desktop.ppm"))
+        self.app.write_ini(f"[ズナ1]\nmove=0\ntopmost=0\nleft=1500\ntop=1500\n"
+                           f"file={os.path.join(self.app.dir, 'Tamo.gif')}\n"
+                           f"auto change=1\nauto change min=-1\nauto change folder={folder}\n")
+        proc = self.app.start()
+        try:
+            wid = self.wait_window("ズナ1")
+            wait_for(lambda: self.x.geometry(wid)[2:4] == (64, CAP_H + 56), 20,
+                     "the switch to the folder's picture")
+            geo, region = self.assert_shape_is_trace(wid, picture)
+            # Every tick switches again (to the same picture), hiding the window for a moment:
+            # wait for a screen that shows it.
+            wrong = []
+            deadline = time.time() + 15
+            while time.time() < deadline:
+                wrong = self.figure_alone(geo, region, desktop)
+                if not wrong:
+                    break
+                time.sleep(0.2)
+            self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
+            self.assertEqual(self.close_mascot(proc), 0)
+        finally:
+            stop(proc)
 
     def test_every_shipped_picture_shows_its_traced_outline(self):
         for name in SHIPPED:
@@ -195,6 +254,51 @@ class Shape(ShapeTest):
             self.assertLessEqual(xs[-1], BDR_W + width - 1 - 4)
             self.assertLessEqual(ys[-1], BDR_W + CAP_H + height - 1 - 4)
             self.assertEqual(self.close_mascot(proc), 0)
+
+
+    def test_an_outline_without_area_shows_nothing_and_lets_clicks_through(self):
+        # A stroke one pixel wide: an outline of more than five vertices around no area. A black
+        # picture of 5 x 5: the rectangle four pixels short of the last column and row is empty.
+        cases = (("stroke.bmp", self.grid("stroke.bmp", HAIRLINE), "Polygon"),
+                 ("black.bmp", self.grid("black.bmp", ["....."] * 5), "Rectangle"))
+        desktop = Screen(self.x, os.path.join(self.x.tmp, "desktop.ppm"))
+        for name, picture, outcome in cases:
+            with self.subTest(name):
+                self.assertEqual(trace(self.x, picture)[0:2], (outcome, set()))
+                # Blinking, and keeping above (Qt gives such a window a new X window when it
+                # shows it again): the shape stays empty at every show.
+                proc = self.app.start(f"{picture} /M=5/X=300/Y=300/P1=0.2")
+                try:
+                    self.wait_window("ズナ")
+                    shown = []
+
+                    def look():
+                        for wid in self.x.windows_named("ズナ"):
+                            attrs = window_attributes(self.x, wid)
+                            if attrs.get("Map State") == "IsViewable":
+                                geo = self.x.geometry(wid)
+                                shown.append(wid)
+                                self.assertTrue(geo[4], "the window has no shape")
+                                self.assertEqual(geo[5], [], "the shape is not empty")
+                        return len(shown) >= 8
+
+                    wait_for(look, 15, "the mascot shown again and again")
+                    geo = self.x.geometry(shown[-1])
+                    # The pointer over the window is over the desktop (the root), not over the
+                    # mascot or the window manager's frame round it.
+                    root = int(re.search(r"Window id: (0x[0-9a-f]+)",
+                                         self.x.run(["xwininfo", "-root"])).group(1), 16)
+                    cx, cy = geo[0] + geo[2] // 2, geo[1] + geo[3] // 2
+                    self.x.run(["xdotool", "mousemove", "--sync", str(cx), str(cy)])
+                    under = self.x.run(["xdotool", "getmouselocation", "--shell"])
+                    self.assertIn(f"WINDOW={root}\n", under)
+                    shot = Screen(self.x, os.path.join(self.x.tmp, name + ".ppm"))
+                    wrong = [(x, y) for y in range(geo[1], geo[1] + geo[3])
+                             for x in range(geo[0], geo[0] + geo[2])
+                             if shot.at(x, y) != desktop.at(x, y)]
+                    self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels drawn")
+                finally:
+                    stop(proc)
 
 
 class PullBack(ShapeTest):

@@ -120,13 +120,19 @@ class Startup(SessionTest):
         self.assertEqual(pixels2, 4 * pixels1)
 
     def test_without_a_display_it_says_so_and_fails(self):
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        res = subprocess.run([os.path.join(RUN_DIR, "zuna")], env=env, capture_output=True, text=True,
-                             timeout=20)
-        self.assertNotEqual(res.returncode, 0)
-        self.assertEqual(len(res.stderr.strip().splitlines()), 1)
-        self.assertIn("display", res.stderr)
+        # No display named, and one named that nobody serves.
+        unserved = next(n for n in range(4711, 4800) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        for display in (None, f":{unserved}"):
+            with self.subTest(display=display):
+                env = dict(os.environ)
+                env.pop("DISPLAY", None)
+                if display:
+                    env["DISPLAY"] = display
+                res = subprocess.run([os.path.join(RUN_DIR, "zuna")], env=env, capture_output=True,
+                                     text=True, timeout=20)
+                self.assertEqual(res.returncode, 1)
+                self.assertEqual(len(res.stderr.strip().splitlines()), 1, res.stderr)
+                self.assertIn("display", res.stderr)
 
 
 if __name__ == "__main__":

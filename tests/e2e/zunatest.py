@@ -16,8 +16,35 @@ RUN_DIR = os.environ.get("ZUNA_RUN_DIR", "")
 TOOLS_DIR = os.environ.get("ZUNA_TEST_TOOLS", "")
 
 
+# The window-manager set-ups the tests know: the commands that start them (one after another,
+# each in the background) and whether a compositor draws the screen. xfwm4, metacity and the
+# desktops' own managers want a D-Bus session of their own.
+WINDOW_MANAGERS = {
+    "openbox": {"run": [["openbox", "--sm-disable"]]},
+    "xfwm4": {"run": [["dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"]],
+              "compositor": True},
+    "xfwm4-nocomp": {"run": [["dbus-run-session", "--", "xfwm4", "--compositor=off",
+                              "--sm-client-disable"]]},
+    "metacity": {"run": [["dbus-run-session", "--", "metacity", "--sm-disable", "--no-composite"]]},
+    "icewm": {"run": [["icewm"]]},
+    "fluxbox": {"run": [["fluxbox"]]},
+    "openbox-picom": {"run": [["openbox", "--sm-disable"], ["picom", "--backend", "xrender"]],
+                      "compositor": True},
+    "kwin_x11": {"run": [["dbus-run-session", "--", "kwin_x11", "--replace"]], "compositor": True},
+    "mutter": {"run": [["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"]],
+               "compositor": True},
+}
+
+
+def default_wm():
+    """The window manager of a session that asks for one without naming it: ZUNA_TEST_WM, or
+    openbox."""
+    return os.environ.get("ZUNA_TEST_WM") or "openbox"
+
+
 class XSession:
-    """A private X display (Xvfb) with the openbox window manager."""
+    """A private X display (Xvfb) with a window manager: openbox unless wm names another from
+    WINDOW_MANAGERS; none when wm is False."""
 
     def __init__(self, width=1024, height=768, wm=True):
         self.tmp = tempfile.mkdtemp(prefix="zuna-x-")
@@ -42,13 +69,39 @@ class XSession:
                         HOME=self.tmp, ZUNA_ECHO_MESSAGES="1", LANG="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
-        self.wm = None
-        if wm:
-            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 15, "openbox did not start")
+        self.wm_procs = []
+        self.wm_name = (default_wm() if wm is True else wm) or None
+        self.compositing = False
         self.procs = []
+        if self.wm_name:
+            try:
+                self._start_wm(self.wm_name)
+            except BaseException:
+                self.close()
+                raise
+
+    def _start_wm(self, name):
+        setup = WINDOW_MANAGERS[name]
+        log = open(os.path.join(self.tmp, "wm.log"), "wb")
+        try:
+            for k, argv in enumerate(setup["run"]):
+                # A group of its own: dbus-run-session's daemon and the manager end together.
+                self.wm_procs.append(subprocess.Popen(argv, env=self.env, stdout=log, stderr=log,
+                                                      start_new_session=True))
+                if k == 0:
+                    wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+                        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 30, name + " did not start")
+        finally:
+            log.close()
+        if setup.get("compositor"):
+            wait_for(lambda: self.run([os.path.join(TOOLS_DIR, "zuna-test-xsel"),
+                                       "_NET_WM_CM_S0"]).strip() not in ("", "0x0"), 30,
+                     name + ": no compositor")
+            self.compositing = True
+
+    @property
+    def wm(self):
+        return self.wm_procs[0] if self.wm_procs else None
 
     def run(self, argv, check=False):
         res = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
@@ -56,8 +109,8 @@ class XSession:
             raise AssertionError(f"{argv} failed: {res.stderr}")
         return res.stdout
 
-    def spawn(self, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+    def spawn(self, argv, env=None, **kw):
+        p = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              text=True, **kw)
         self.procs.append(p)
         return p
@@ -129,11 +182,63 @@ class XSession:
     def close(self):
         for p in self.procs:
             stop(p)
-        if self.wm:
-            self.wm.kill()
-            self.wm.wait()
+        for p in reversed(self.wm_procs):
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            p.wait()
         self.xvfb.kill()
         self.xvfb.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class WestonSession(XSession):
+    """A Wayland desktop instead: weston's headless back end with Xwayland, whose X display the
+    session's programs reach through DISPLAY as on any Wayland desktop, WAYLAND_DISPLAY set."""
+
+    def __init__(self, width=1024, height=768):
+        self.tmp = tempfile.mkdtemp(prefix="zuna-wl-")
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        log = os.path.join(self.tmp, "weston.log")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=self.tmp,
+                        ZUNA_ECHO_MESSAGES="1", LANG="C.UTF-8", WAYLAND_DISPLAY="wayland-zuna",
+                        XDG_SESSION_TYPE="wayland")
+        for name in ("DISPLAY", "QT_QPA_PLATFORM"):
+            self.env.pop(name, None)
+        self.procs, self.wm_procs, self.wm_name, self.compositing = [], [], "weston", True
+        self.xvfb = None
+        self.weston = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland",
+             "--socket=wayland-zuna", f"--width={width}", f"--height={height}", "--idle-time=0",
+             "--log=" + log], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+
+        def display():
+            try:
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    m = re.search(r"xserver listening on display (:\d+)", f.read())
+            except OSError:
+                return None
+            if self.weston.poll() is not None:
+                raise AssertionError("weston ended at start")
+            return m.group(1) if m else None
+
+        try:
+            self.env["DISPLAY"] = self.display = wait_for(display, 30, "weston's X display")
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        for p in self.procs:
+            stop(p)
+        try:
+            os.killpg(self.weston.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.weston.wait()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 

@@ -234,6 +234,11 @@ TEST_F(MakeRgnTest, PicturesThatCannotBeReadEndTheProcessWithTheProbeMessage) {
         {"huge.bmp", BmpBytes(p, 32768, 6), true, false},
         {"tall.gif", GifHeader(8, 32760), true, false},  // the caption would not fit 16 bits
         {"damaged.bmp", BmpBytes(p, 8, 6), false, true},
+        // Headers that claim more than the loader decoded (8 x 6), as a GIF image larger than
+        // its screen does: the window would be sized far beyond the picture.
+        {"taller.gif", GifHeader(8, 30000), true, true},
+        {"wider.gif", GifHeader(9, 6), true, true},
+        {"larger.bmp", BmpBytes(p, 8, 7), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,8 +254,27 @@ TEST_F(MakeRgnTest, PicturesThatCannotBeReadEndTheProcessWithTheProbeMessage) {
         EXPECT_FALSE(world.window.visible);
         EXPECT_EQ(Loaded(), c.loadTried);
         EXPECT_EQ(world.window.regionSets, 0);
+        for (const std::string& e : world.window.log) EXPECT_NE(e.rfind("resize", 0), 0u) << e;
     }
     EXPECT_EQ(FileSetting(), "");
+}
+
+TEST_F(MakeRgnTest, HeaderSmallerThanTheLoadedPictureGivesTheGrid) {
+    // A GIF's first image smaller than its screen: the loader gives the screen, the grid and
+    // the window are the image's.
+    std::vector<std::string> screen = kSixVertices;
+    for (std::string& row : screen) row += "..#";
+    screen.push_back("...........");
+    screen.push_back("#.#.#.#.#.#");
+    const std::string path = Write("first.gif", GifHeader(8, 6));
+    world.window.pictures[path] = fake::PictureFromAscii(screen, kPalette);
+    EXPECT_FALSE(Shape(path));
+    EXPECT_EQ(f.PIC_XMAX, 7);
+    EXPECT_EQ(f.PIC_YMAX, 5);
+    EXPECT_EQ(world.window.widthPx, 8);
+    EXPECT_EQ(world.window.heightPx, 24);
+    EXPECT_EQ(world.window.region.size(), 6u);
+    EXPECT_TRUE(world.dialogs.messages.empty());
 }
 
 TEST_F(MakeRgnTest, TopDownBitmapUsesTheHeightsAbsoluteValue) {

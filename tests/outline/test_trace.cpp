@@ -263,6 +263,35 @@ TEST(TraceOutline, GridLargerThanThePictureReadsOutsideAsMinusOne) {
     EXPECT_EQ(r.startX, 0);
 }
 
+TEST(TraceOutline, ShownRowsAreReadThroughTheMask) {
+    // The picture as the window shows it: rows longer than the picture, and a byte in every
+    // word that is no part of the colour (0xFF in RGBX pixels, anything in the padding).
+    const Traced clean({"........",  //
+                        "........",  //
+                        "######..",  //
+                        "######..",  //
+                        "######..",  //
+                        "........"});
+    const int stride = clean.pic.width + 3;
+    std::vector<uint32_t> rows(static_cast<std::size_t>(stride) * clean.pic.height, 0xDEADBEEF);
+    for (int y = 0; y < clean.pic.height; ++y)
+        for (int x = 0; x < clean.pic.width; ++x)
+            rows[static_cast<std::size_t>(y) * stride + x] =
+                clean.pic.bits[static_cast<std::size_t>(y) * clean.pic.width + x] |
+                ((x + y) % 2 ? 0xFF000000u : 0x5A000000u);
+    PixelView shown{clean.pic.width, clean.pic.height, rows.data(), stride};
+    shown.mask = 0x00FFFFFFu;
+    EXPECT_EQ(shown.at(0, 0), static_cast<int32_t>(kWhite));
+    EXPECT_EQ(shown.at(clean.pic.width, 0), -1);
+    VertexArray v{};
+    const TraceResult r =
+        TraceOutline(clean.pic.width - 1, clean.pic.height - 1, shown, kBdr, kCap, v);
+    EXPECT_EQ(r.outcome, clean.result.outcome);
+    EXPECT_EQ(r.background, static_cast<int32_t>(kWhite));
+    ASSERT_EQ(r.count, clean.result.count);
+    EXPECT_TRUE(std::equal(v.begin(), v.begin() + r.count, clean.vertices.begin()));
+}
+
 TEST(TraceOutline, GridsOutside16BitWindowCoordinatesAreRefusedWithoutReading) {
     auto pic = fake::PictureFromAscii({"..", ".."}, kPalette);
     const PixelView view{2, 2, pic.bits.data(), 2};

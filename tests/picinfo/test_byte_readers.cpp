@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "picinfo/byte_readers.h"
 #include "picinfo/picfile.h"
@@ -94,6 +95,15 @@ TEST(ByteReaders, SubBlocks) {
     pos = 100;
     EXPECT_EQ(Read_Sub_Blocks(file, pos), "");
     EXPECT_EQ(pos, 101);
+
+    // Keeping only the beginning ends the walk at the same place.
+    for (const auto& [keep, kept] : {std::pair<std::size_t, std::string>{0, ""},
+                                     {2, "ab"}, {3, "abc"}, {4, "abcd"}, {99, "abcde"}}) {
+        SCOPED_TRACE(keep);
+        pos = 0;
+        EXPECT_EQ(Read_Sub_Blocks(file, pos, keep), kept);
+        EXPECT_EQ(pos, 8);
+    }
 }
 
 TEST(ByteReaders, HexText) {

@@ -1,9 +1,11 @@
 // GIFs written by the project's own GIF writer read right: the first frame's size, not the
-// screen's, past looping and control extensions; comments handed back joined.
+// screen's, past looping and control extensions; comments handed back joined, of a huge
+// comment only its beginning.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gifwriter/gif_writer.h"
 #include "picinfo/picinfo.h"
@@ -81,6 +83,39 @@ TEST(GifWriterPictures, LongCommentAcrossSubBlocks) {
     EXPECT_EQ(Get_Pic_Info(path, w, h), comment);
     EXPECT_EQ(w, 4);
     EXPECT_EQ(h, 4);
+}
+
+// A comment of any length costs the probe only its beginning, which is all the caller looks
+// at: whether the joined text begins with "error".
+TEST(GifWriterPictures, HugeCommentsKeepTheirBeginning) {
+    test::TempDir dir;
+    const std::string huge(16 * 1024 * 1024, 'x');
+    std::string nameHuge;
+    for (int i = 0; i < 4 * 1024 * 1024; ++i) nameHuge += "ズナ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> comments;
+        std::string begins;
+    } cases[] = {
+        {"error.gif", {"er", "ror" + huge}, "errorxxx"},
+        {"later.gif", {"ok", huge, "error"}, "okxxx"},
+        {"kana.gif", {nameHuge}, "ズナズナ"},
+        {"after.gif", {huge, "error"}, "xxx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gif::Image image = Screen(6, 5);
+        image.frames = {Frame(6, 5, 0, 0, 0, -1)};
+        image.comments = c.comments;
+        const std::string path = Write(dir, c.name, image);
+        int32_t w = -7;
+        int32_t h = -9;
+        const std::string result = Get_Pic_Info(path, w, h);
+        EXPECT_EQ(result.compare(0, c.begins.size(), c.begins), 0) << result.substr(0, 20);
+        EXPECT_LT(result.size(), 64u * 1024);
+        EXPECT_EQ(w, 6);
+        EXPECT_EQ(h, 5);
+    }
 }
 
 }  // namespace

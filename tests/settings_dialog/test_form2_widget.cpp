@@ -216,6 +216,102 @@ TEST_F(Form2WidgetTest, ChosenFolderIsCountedAtOnce) {
     EXPECT_EQ(f.FOLDER, other + "/");
 }
 
+// Values typed key by key into the real boxes, through the canonical rewrite that follows
+// each key, and what OK makes of them.
+struct TypedCase {
+    const char* box;
+    const char* typed;
+    const char* shown;  // the box's text after the last key
+    const char* key;    // the settings key OK writes; nullptr when OK must refuse
+    const char* stored;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.box << " typed " << c.typed;
+}
+
+class Form2TypedTest : public Form2WidgetTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(Form2TypedTest, TypedTextSurvivesTheRewrite) {
+    const TypedCase& c = GetParam();
+    open();
+    type(c.box, c.typed);
+    QLineEdit* box = find<QLineEdit>(c.box);
+    EXPECT_EQ(box->text().toStdString(), c.shown);
+    find<QPushButton>("Command2_0")->click();
+    if (!c.key) {
+        ASSERT_NE(host->dialog(), nullptr);
+        EXPECT_EQ(host->dialog()->focusWidget(), box);
+        EXPECT_EQ(base(c.box), QColor(255, 255, 0));
+        return;
+    }
+    EXPECT_EQ(host->dialog(), nullptr);
+    EXPECT_EQ(key(c.key), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyByKey, Form2TypedTest,
+    ::testing::Values(TypedCase{"Text1_2", "1.25", "1.25", "set min", "1.25"},
+                      TypedCase{"Text1_2", "10.5", "10.5", "set min", "10.5"},
+                      TypedCase{"Text1_2", "2.5", "2.5", "set min", "2.5"},
+                      TypedCase{"Text1_2", "0.25", "0.25", "set min", "0.25"},
+                      TypedCase{"Text1_2", "5", "5.0", "set min", "5.0"},
+                      TypedCase{"Text3_5", "10.5", "10.5", nullptr, nullptr},
+                      TypedCase{"Text3_5", "2.5", "2.5", "tens", "2.5"},
+                      TypedCase{"Text3_5", "0.25", "0.25", "tens", "0.25"},
+                      TypedCase{"Text1_1", "07", "7", "set M", "7"},
+                      TypedCase{"Text1_0", "*", "*", "set H", "-1"}));
+
+TEST_F(Form2WidgetTest, RewriteSelectsOnlyTheAddedTail) {
+    open();
+    QLineEdit* duration = find<QLineEdit>("Text1_2");
+    type("Text1_2", "1");
+    EXPECT_EQ(duration->text(), "1.0");
+    EXPECT_EQ(duration->selectedText(), ".0");
+    EXPECT_EQ(duration->cursorPosition(), 1);
+    EXPECT_EQ(f.TMR_MIN, 5);  // nothing is committed before OK
+    // A rewrite the program makes (the thumb) leaves no selection behind.
+    find<QScrollBar>("VScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(duration->text(), "1.1");
+    EXPECT_FALSE(duration->hasSelectedText());
+
+    // The blink period typed as 10.5 is refused; the mascot keeps the last accepted period.
+    type("Text3_5", "10.5");
+    EXPECT_FLOAT_EQ(f.MOV_TEN_S, 10.0f);
+    // Set whole while its position differs, 0.25 takes the canonical form of position 2.
+    find<QLineEdit>("Text3_5")->setText("0.25");
+    EXPECT_EQ(find<QLineEdit>("Text3_5")->text(), "0.2");
+}
+
+TEST_F(Form2WidgetTest, EscapeIsCancel) {
+    open();
+    type("Text3_3", "30");
+    EXPECT_EQ(f.MOV_BURU_DXY, 30);
+    QTest::keyClick(find<QLineEdit>("Text3_3"), Qt::Key_Escape);
+    EXPECT_EQ(host->dialog(), nullptr);
+    EXPECT_EQ(f.MOV_BURU_DXY, 10);
+    EXPECT_EQ(key("sleft"), "0");
+    EXPECT_EQ(key("burudxy"), "");
+}
+
+TEST_F(Form2WidgetTest, FramesAndRowsShowWhole) {
+    open();
+    // The on-top row is grown about its middle to the check box's own height.
+    QCheckBox* top = find<QCheckBox>("Chk_TOP");
+    EXPECT_GE(top->height(), top->sizeHint().height());
+    EXPECT_NEAR(top->geometry().center().y(), QRect(10, 91, 118, 12).center().y(), 1);
+    // Each frame's caption fits inside the frame, and the first row below it stands clear of
+    // the caption band whose middle the border runs through.
+    for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+        QGroupBox* frame = find<QGroupBox>(name);
+        const QFontMetrics fm(frame->font());
+        EXPECT_LT(fm.height() / 2 + fm.horizontalAdvance(frame->title()) + 4, frame->width())
+            << name;
+        for (QWidget* w : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_GT(w->y(), fm.height() / 2) << name << " " << w->objectName().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zuna
 

@@ -1,5 +1,7 @@
-/* A stand-in top-level window for end-to-end tests: zuna-test-xwin TITLE [mapped|iconic|withdrawn]
- * [CLASS]. Sets _NET_WM_NAME (UTF-8), WM_NAME and WM_CLASS, prints its id and waits until killed. */
+/* A stand-in top-level window for end-to-end tests: zuna-test-xwin TITLE
+ * [mapped|iconic|withdrawn|orframe] [CLASS]. Sets _NET_WM_NAME (UTF-8), WM_NAME and WM_CLASS,
+ * prints its id and waits until killed. "orframe" puts the window, with WM_STATE Normal, inside
+ * an override-redirect frame of its own, as window managers such as icewm frame their clients. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -25,10 +27,25 @@ int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(c)) return 1;
     xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const int framed = strcmp(mode, "orframe") == 0;
+    xcb_window_t parent = s->root;
+    if (framed) {
+        parent = xcb_generate_id(c);
+        uint32_t frame_values[] = {s->black_pixel, 1};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, parent, s->root, 10, 10, 128, 64, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, frame_values);
+    }
     xcb_window_t w = xcb_generate_id(c);
     uint32_t values[] = {s->white_pixel};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, 10, 10, 120, 40, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, parent, framed ? 4 : 10, framed ? 20 : 10, 120, 40, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, XCB_CW_BACK_PIXEL, values);
+    if (framed) {
+        const uint32_t state[] = {1, 0}; /* NormalState, no icon window */
+        xcb_atom_t wm_state = intern(c, "WM_STATE");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, wm_state, wm_state, 32, 2, state);
+        xcb_map_window(c, parent);
+    }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, intern(c, "_NET_WM_NAME"), intern(c, "UTF8_STRING"), 8,
                         strlen(title), title);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, strlen(title), title);

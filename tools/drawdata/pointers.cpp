@@ -1,8 +1,9 @@
-// The two pointers of the explanation display. Both point right with their tip low at the
-// right, where the last visible line of the picture meets the line of text they point at.
+// The two pointers of the explanation display. Both point right with their tip at the right
+// of their lowest figure row, where the picture meets the line of text they point at.
 
 #include <QPainter>
 #include <QPainterPath>
+#include <vector>
 
 #include "figures.h"
 #include "picture.h"
@@ -30,7 +31,7 @@ QPainterPath roundRect(double x, double y, double w, double h, double r) {
     return p;
 }
 
-void part(QPainter& p, const QPainterPath& shape, QRgb fill, QRgb shadow, QPointF lightShift) {
+void drawPart(QPainter& p, const QPainterPath& shape, QRgb fill, QRgb shadow, QPointF lightShift) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(fill));
     p.drawPath(shape);
@@ -44,26 +45,53 @@ void part(QPainter& p, const QPainterPath& shape, QRgb fill, QRgb shadow, QPoint
 }  // namespace
 
 Drawing drawPointerHand(QPointF shift) {
-    Drawing d{
-        blankCanvas(60, 48), kBackground, {kOutline, kGlove, kGloveShadow, kCuff, kCuffShadow}};
-    QPainter p(&d.art);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(shift);
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 48;
+    Drawing d{blankCanvas(kWidth, kHeight),
+              kBackground,
+              {kOutline, kGlove, kGloveShadow, kCuff, kCuffShadow}};
     const QPointF shade(-2.5, -2.5);
 
     // A gloved hand, palm up: the cuff, the fist, three fingers curled above the pointing
     // one, which runs along the bottom, and the thumb along the top.
-    part(p, roundRect(3, 14, 11, 24.5, 4), kCuff, kCuffShadow, shade);
-    part(p, roundRect(12, 13, 23, 25.5, 9), kGlove, kGloveShadow, shade);
+    struct Part {
+        QPainterPath shape;
+        QRgb fill, shadow;
+        QPointF light;
+    };
+    std::vector<Part> parts;
+    parts.push_back({roundRect(3, 14, 11, 24.5, 4), kCuff, kCuffShadow, shade});
+    parts.push_back({roundRect(12, 13, 23, 25.5, 9), kGlove, kGloveShadow, shade});
     for (int i = 0; i < 3; ++i)
-        part(p, roundRect(26, 15 + i * 5.5, 14, 6.2, 3.1), kGlove, kGloveShadow, QPointF(0, -1.6));
-    part(p, roundRect(26, 31.5, 25.5, 9, 4.5), kGlove, kGloveShadow, QPointF(0, -2.2));
+        parts.push_back(
+            {roundRect(26, 15 + i * 5.5, 14, 6.2, 3.1), kGlove, kGloveShadow, QPointF(0, -1.6)});
+    parts.push_back({roundRect(26, 31.5, 25.5, 9, 4.5), kGlove, kGloveShadow, QPointF(0, -2.2)});
     QPainterPath thumb;
     thumb.addRoundedRect(-10, -3.7, 20, 7.4, 3.7, 3.7);
     QTransform t;
     t.translate(25, 12.5);
     t.rotate(-8);
-    part(p, t.map(thumb), kGlove, kGloveShadow, QPointF(0, -1.8));
+    parts.push_back({t.map(thumb), kGlove, kGloveShadow, QPointF(0, -1.8)});
+
+    // Tilted down so that the fingertip is the hand's lowest point, as the arrow's tip is:
+    // the placement puts the picture's last figure row on the line pointed at. The hand is
+    // then moved so that its outline ends just above the bottom and right margins.
+    QTransform tilt;
+    tilt.scale(0.9, 0.9);
+    tilt.rotate(18);
+    QRectF box;
+    for (const Part& part : parts) box |= tilt.map(part.shape).boundingRect();
+    constexpr double kPen = 2.6;
+    constexpr double kMarginPx = 6.6;
+    QTransform place;
+    place.translate(kWidth - kMarginPx - kPen / 2 - box.right(),
+                    kHeight - kMarginPx - kPen / 2 - box.bottom());
+
+    QPainter p(&d.art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(shift);
+    p.setTransform(tilt * place, true);
+    for (const Part& part : parts) drawPart(p, part.shape, part.fill, part.shadow, part.light);
     return d;
 }
 

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QString>
 
 #include "edit_area_link.h"
+#include "platform/qt/translations.h"
 #include "memo_edit.h"
 #include "memo_window.h"
 
@@ -18,7 +20,16 @@ int main(int argc, char* argv[]) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("zuna-memo"));
+    zuna::qt::installToolkitTranslations(app);
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // The program's icon, shipped beside the editor, on every window of the editor.
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "64"}) {
+        const QString file =
+            QCoreApplication::applicationDirPath() + "/icons/zuna-" + size + ".png";
+        if (QFile::exists(file)) icon.addFile(file);
+    }
+    QApplication::setWindowIcon(icon);
 
     zuna::memo::MemoWindow window(path);
     new zuna::memo::EditAreaLink(window.edit());

@@ -167,7 +167,15 @@ void FakeSystem::Sleep(int ms) {
 }
 
 bool FakeSystem::startDetached(const std::string& program, const std::vector<std::string>& a) {
+    int64_t pid = 0;
+    return startDetached(program, a, pid);
+}
+
+bool FakeSystem::startDetached(const std::string& program, const std::vector<std::string>& a,
+                               int64_t& pid) {
     started.push_back({program, a});
+    pid = nextPid++;
+    if (onStart) onStart(pid);
     return true;
 }
 
@@ -192,6 +200,16 @@ float FakeRandom::Rnd() {
 WinId FakeEditorWindows::findTextArea(WinId topLevel) {
     auto it = areas.find(topLevel);
     return it == areas.end() ? 0 : it->second;
+}
+
+int64_t FakeEditorWindows::processId(WinId topLevel) {
+    auto it = pids.find(topLevel);
+    return it == pids.end() ? 0 : it->second;
+}
+
+POINT FakeEditorWindows::frameOrigin(WinId topLevel) {
+    auto it = frames.find(topLevel);
+    return it == frames.end() ? POINT{} : it->second;
 }
 
 FakeWorld::FakeWorld() { windows.own = &window; }

@@ -174,6 +174,8 @@ public:
     std::string currentDir() override { return cwd; }
     void setCurrentDir(const std::string& dir) override { cwd = dir; }
     bool startDetached(const std::string& program, const std::vector<std::string>& a) override;
+    bool startDetached(const std::string& program, const std::vector<std::string>& a,
+                       int64_t& pid) override;
     bool shellOpen(const std::string& fileOrUrl) override;
     [[noreturn]] void endNow() override;
 
@@ -187,6 +189,8 @@ public:
     std::vector<int> sleeps;
     std::function<void(int)> onSleep;  // runs at each Sleep, for example to open a window
     std::vector<StartedProcess> started;
+    int64_t nextPid = 4000;                // the id the next started process gets
+    std::function<void(int64_t)> onStart;  // runs after each start, with the new process's id
     std::vector<std::string> opened;
     bool ended = false;
 };
@@ -212,11 +216,19 @@ public:
 class FakeEditorWindows final : public EditorWindows {
 public:
     WinId findTextArea(WinId topLevel) override;
-    void lineScroll(WinId area, int lines) override { scrolls.push_back({area, lines}); }
+    bool lineScroll(WinId area, int lines) override {
+        scrolls.push_back({area, lines});
+        return answers;
+    }
     POINT areaOrigin(WinId) override { return origin; }
     int32_t lineTop(WinId, int line) override { return (line - scrolled()) * lineHeight; }
+    int64_t processId(WinId topLevel) override;
+    POINT frameOrigin(WinId topLevel) override;
 
-    std::map<WinId, WinId> areas;  // top-level -> text area
+    std::map<WinId, WinId> areas;   // top-level -> text area
+    std::map<WinId, int64_t> pids;  // top-level -> its process, when known
+    std::map<WinId, POINT> frames;  // top-level -> its frame's corner
+    bool answers = true;            // false: a stopped editor
     std::vector<std::pair<WinId, int>> scrolls;
     POINT origin{300, 200};
     int32_t lineHeight = 16;

@@ -1,9 +1,11 @@
 #include "platform/qt/mascot_widget.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
@@ -14,12 +16,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/shape.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/qt/animation.h"
+#include "platform/qt/startup_steps.h"
 #include "platform/qt/x11.h"
 
 namespace zuna::qt {
@@ -62,8 +68,9 @@ bool openPicture(QFile& file, const std::string& path) {
 
 }  // namespace
 
-// Pic: paints the loaded picture over the system window colour and keeps the colours it
-// shows, 0x00BBGGRR a pixel, for the outline tracer.
+// Pic: paints the loaded picture over the system window colour. The picture as shown is
+// also the outline tracer's colour grid: one full-size copy besides the window's backing
+// store, however large the picture.
 class PicWidget final : public QWidget {
 public:
     explicit PicWidget(QWidget* parent) : QWidget(parent) {
@@ -75,30 +82,29 @@ public:
     bool load(const std::string& path, bool keepFrames = false) {
         frame_ = nullptr;
         decoder.reset();
+        // The window is hidden while it takes a new picture: the old picture and the window's
+        // backing store of its size go first, so that neither is alive beside the new picture
+        // and its decoded form. The toolkit sizes the backing store again at the next paint.
+        shown_ = QImage();
+        QBackingStore* store = window()->backingStore();
+        if (store && !window()->isVisible() && store->size().width() * store->size().height() > 1)
+            store->resize(QSize(1, 1));
         auto file = std::make_unique<QFile>();
         if (!openPicture(*file, path)) return false;
         auto reader = std::make_unique<QImageReader>(file.get());
-        QImage img = reader->read();
-        if (img.isNull()) return false;
-        // Transparent pixels show the window colour, and so read as that colour.
-        // RGBX8888 holds a pixel as the bytes R, G, B, X: read as a 32-bit word on this
-        // little-endian machine that is 0xXXBBGGRR, the program's colour once X is cleared.
-        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "colours are read as little-endian words");
-        QImage shown(img.size(), QImage::Format_RGBX8888);
-        shown.fill(palette().color(QPalette::Base));
+        QImage shown;
         {
+            const QImage img = reader->read();
+            if (img.isNull()) return false;
+            // Transparent pixels show the window colour, and so read as that colour.
+            shown = QImage(img.size(), QImage::Format_RGBX8888);
+            if (shown.isNull()) return false;
+            shown.fill(palette().color(QPalette::Base));
             QPainter p(&shown);
             p.drawImage(0, 0, img);
         }
-        shown_ = shown;
-        const int w = shown_.width(), h = shown_.height();
-        colours_.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(shown_.constScanLine(y));
-            uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * w;
-            for (int x = 0; x < w; ++x) out[x] = row[x] & 0x00FFFFFFu;
-        }
-        setFixedSize(w, h);
+        shown_ = std::move(shown);
+        setFixedSize(shown_.size());
         update();
         if (keepFrames && reader->supportsAnimation())
             decoder = FrameDecoder::open(std::move(file), std::move(reader), shown_.size(),
@@ -114,12 +120,16 @@ public:
 
     const QImage& image() const { return shown_; }
 
+    // RGBX8888 holds a pixel as the bytes R, G, B, X: read as a 32-bit word on this
+    // little-endian machine that is 0xXXBBGGRR, the program's colour once X is masked off.
     PixelView view() const {
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "colours are read as little-endian words");
         PixelView v;
         v.width = shown_.width();
         v.height = shown_.height();
-        v.bits = colours_.data();
-        v.stride = v.width;
+        v.bits = reinterpret_cast<const uint32_t*>(shown_.constBits());
+        v.stride = static_cast<int32_t>(shown_.bytesPerLine() / 4);
+        v.mask = 0x00FFFFFFu;
         return v;
     }
 
@@ -155,12 +165,14 @@ protected:
 
 private:
     QImage shown_;
-    std::vector<uint32_t> colours_;
     const QImage* frame_ = nullptr;
 };
 
+// The mascot never takes the keyboard: it has no use for keys, and a window manager may focus
+// a window that comes back from the minimised state (openbox does, whatever the user time
+// says). Its popup menu takes the keyboard by its own grab while it is open.
 MascotWidget::MascotWidget()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       animation_([this](const ShownFrame& f) { showFrame(f); },
                  [this] { return !QWidget::isVisible() || isMinimized(); }) {
     QPalette pal = palette();
@@ -171,7 +183,18 @@ MascotWidget::MascotWidget()
     pic_->events = &events_;
     caption_ = "ズナ";
     setWindowTitle(QString::fromStdString(caption_));
+    // A mascot that shows itself (a blink, a timed appearance, a new picture) must leave the
+    // keyboard with the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     winId();  // the X window exists from now on, so its caption is visible to other mascots
+    place_ = pos();
+    x_ = xConnection();
+    if (x_) {
+        wmState_ = atom("WM_STATE");
+        netWmState_ = atom("_NET_WM_STATE");
+        netWmStateHidden_ = atom("_NET_WM_STATE_HIDDEN");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
 }
 
 MascotWidget::~MascotWidget() = default;
@@ -193,12 +216,13 @@ void MascotWidget::setCaption(const std::string& text) {
     caption_ = text;
     setWindowTitle(QString::fromStdString(text));
     sync();  // the other mascots' search must see the new caption at once
+    qCDebug(lcX11, "caption \"%s\" on 0x%llx", text.c_str(), static_cast<unsigned long long>(handle()));
 }
 
 std::string MascotWidget::caption() const { return caption_; }
 
-float MascotWidget::left() const { return static_cast<float>(geometry().x() * tppx()); }
-float MascotWidget::top() const { return static_cast<float>(geometry().y() * tppy()); }
+float MascotWidget::left() const { return static_cast<float>(place_.x() * tppx()); }
+float MascotWidget::top() const { return static_cast<float>(place_.y() * tppy()); }
 float MascotWidget::width() const { return static_cast<float>(QWidget::width() * tppx()); }
 float MascotWidget::height() const { return static_cast<float>(QWidget::height() * tppy()); }
 
@@ -213,42 +237,120 @@ void MascotWidget::move(float l, float t) {
         if (px > 32767.0) return 32767;
         return static_cast<int>(px);
     };
-    QWidget::move(pixels(l, tppx()), pixels(t, tppy()));
+    const QPoint to(pixels(l, tppx()), pixels(t, tppy()));
+    // A shown window is moved by one configure request of its position, the way a plain X
+    // client moves: Qt's own move also rewrites the size hints (which the window manager then
+    // reads back) and asks the server for the frame's place. Qt learns the new place from the
+    // window manager's answer, as it does for any move the window manager makes; keepPlace()
+    // hands it over first wherever Qt itself is about to configure the window.
+    xcb_connection_t* c = x_;
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
+    if (!c || !w || !QWidget::isVisible() || !testAttribute(Qt::WA_WState_Created)) {
+        place_ = to;
+        QWidget::move(to);
+        return;
+    }
+    if (to == place_) return;
+    place_ = to;
+    const uint32_t values[2] = {static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y())};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
+void MascotWidget::keepPlace() {
+    // Qt's record must hold the place before Qt itself configures the window (a resize sends
+    // its idea of the position along with the size), and Qt's geometry cannot be trusted
+    // across a hide, resize and show.
+    if (geometry().topLeft() != place_) QWidget::move(place_);
+}
+
+void MascotWidget::afterShow() {
+    keepPlace();
+    // Qt may have made a new X window in the show, which knows nothing of an empty shape
+    // (Qt gives its own mask to a new window, but an empty one is none). The shape request
+    // follows the map request, before the window manager has mapped the window.
+    if (emptyShape_) applyEmptyShape();
 }
 
 void MascotWidget::resize(float w, float h) {
     const int pw = std::max(1, static_cast<int>(std::nearbyint(w / tppx())));
     const int ph = std::max(1, static_cast<int>(std::nearbyint(h / tppy())));
+    keepPlace();
     setFixedSize(pw, ph);
+    keepPlace();
 }
 
-void MascotWidget::setVisible(bool on) { QWidget::setVisible(on); }
+void MascotWidget::setVisible(bool on) {
+    keepPlace();
+    QWidget::setVisible(on);
+    if (on) afterShow();
+    startupStep(on ? "show" : "settings or switches, hide");
+}
 
 bool MascotWidget::isVisible() const { return QWidget::isVisible(); }
 
-void MascotWidget::minimize() { showMinimized(); }
+void MascotWidget::minimize() {
+    keepPlace();
+    showMinimized();
+}
 
 void MascotWidget::showNormal() {
-    QWidget::showNormal();
-    activateWindow();
+    keepPlace();
+    QWidget::showNormal();  // not activated: the keyboard stays where the user works
+    afterShow();
 }
 
 bool MascotWidget::isMinimized() const {
-    // Qt reports what was asked, even when no window manager acted on it: read the state
-    // the window manager set.
-    // The window handle's id: Qt makes a new X window on the show after a keep-above change,
-    // and internalWinId() goes on answering the old one.
+    // Qt reports what was asked, even when no window manager acted on it: the state is the
+    // one the window manager set. The window handle's id: Qt makes a new X window on the show
+    // after a keep-above change, and internalWinId() goes on answering the old one; a new id
+    // is read once, and from then on followed by its property changes.
     const xcb_window_t w = static_cast<xcb_window_t>(handle());
-    if (!w || !xConnection()) return QWidget::isMinimized();
-    const std::vector<uint32_t> state = propertyLongs(w, atom("WM_STATE"), atom("WM_STATE"));
-    if (!state.empty() && state[0] == 3) return true;  // IconicState
-    const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
-    for (uint32_t a : propertyLongs(w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM))
-        if (a == hidden) return true;
+    if (!w || !x_) return QWidget::isMinimized();
+    if (w != minimizedOf_) readMinimized(w);
+    return minimized_;
+}
+
+void MascotWidget::readMinimized(uint32_t window) const {
+    xcb_connection_t* c = x_;
+    // Both requests go out before either answer is awaited: one round trip.
+    const xcb_get_property_cookie_t state = xcb_get_property(c, 0, window, wmState_, wmState_, 0, 1);
+    const xcb_get_property_cookie_t net = xcb_get_property(c, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64);
+    bool iconic = false;
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, state, nullptr)) {
+        if (r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            iconic = *static_cast<const uint32_t*>(xcb_get_property_value(r)) == 3;  // IconicState
+        std::free(r);
+    }
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, net, nullptr)) {
+        if (r->format == 32) {
+            const auto* atoms = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            const int n = xcb_get_property_value_length(r) / 4;
+            for (int i = 0; i < n; ++i)
+                if (atoms[i] == netWmStateHidden_) iconic = true;
+        }
+        std::free(r);
+    }
+    if (iconic != minimized_ || window != minimizedOf_)
+        qCDebug(lcX11, "0x%x %s", window, iconic ? "minimised" : "not minimised");
+    minimized_ = iconic;
+    minimizedOf_ = window;
+}
+
+bool MascotWidget::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+    if (p->atom != wmState_ && p->atom != netWmState_) return false;
+    // The window the state was read for, or a new X window of this widget.
+    if (p->window == minimizedOf_ || p->window == static_cast<xcb_window_t>(handle()))
+        readMinimized(p->window);
     return false;
 }
 
 void MascotWidget::setTopmost(bool on) {
+    keepPlace();
     if (!QWidget::isVisible()) show();
     // setWindowFlags would hide and recreate the window; the window handle's flag only
     // sends the _NET_WM_STATE message. Qt still makes a new X window at the next show after
@@ -257,13 +359,41 @@ void MascotWidget::setTopmost(bool on) {
     overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint
                            : windowFlags() & ~Qt::WindowStaysOnTopHint);
     if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
+    qCDebug(lcX11, "keep-above %s on 0x%llx", on ? "on" : "off", static_cast<unsigned long long>(handle()));
+    startupStep("keep above");
 }
 
 void MascotWidget::setRegion(const POINT* points, int count) {
+    startupStep("trace");
     QPolygon poly;
     poly.reserve(count);
     for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
-    setMask(QRegion(poly, Qt::WindingFill));
+    qCDebug(lcX11, "shape of %d vertices on 0x%llx", count, static_cast<unsigned long long>(handle()));
+    applyRegion(QRegion(poly, Qt::WindingFill));
+    startupStep("region, shape");
+}
+
+void MascotWidget::applyRegion(const QRegion& region) {
+    emptyShape_ = region.isEmpty();
+    if (!emptyShape_) {
+        setMask(region);
+        return;
+    }
+    // An outline without area shows nothing and lets every click through. Qt reads an empty
+    // mask as "no mask" (the whole window), so the empty shape goes to the X server directly.
+    clearMask();
+    applyEmptyShape();
+}
+
+void MascotWidget::applyEmptyShape() {
+    xcb_connection_t* c = xConnection();
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
+    if (!c || !w) return;
+    // No rectangles: the bounding shape is empty, and the input shape, which the server cuts
+    // to the bounding one, with it.
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w,
+                         0, 0, 0, nullptr);
+    xcb_flush(c);
 }
 
 void MascotWidget::closeWindow() { close(); }
@@ -277,7 +407,10 @@ bool MascotWidget::loadPicture(const std::string& path) {
     // The frames of the picture before go first.
     animation_.stop();
     pic_->showFrame(nullptr);
-    return pic_->load(path, framesWanted_);
+    startupStep("probe, resize");
+    const bool ok = pic_->load(path, framesWanted_);
+    startupStep("picture load");
+    return ok;
 }
 
 void MascotWidget::setFramesWanted(bool on) { framesWanted_ = on; }
@@ -297,7 +430,7 @@ void MascotWidget::startAnimation(const std::vector<int>& delaysMs, int loopCoun
 // One repaint and one shape change a frame; the regions were made at load.
 void MascotWidget::showFrame(const ShownFrame& frame) {
     pic_->showFrame(animation_.frame() == 0 ? nullptr : &frame.image);
-    setMask(frame.region);
+    applyRegion(frame.region);
 }
 
 PixelView MascotWidget::pixels() const { return pic_->view(); }

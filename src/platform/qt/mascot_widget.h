@@ -2,8 +2,11 @@
 // The mascot window Form1 on Qt: a frameless top-level window that emulates a Windows-style
 // outer window, with the picture child Pic at (BDR_W, BDR_W + CAP_H) inside it.
 
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <vector>
@@ -22,7 +25,7 @@ struct PicEvents {
     std::function<void()> closing;  // the closing procedure, before the window goes
 };
 
-class MascotWidget final : public QWidget, public MascotWindow {
+class MascotWidget final : public QWidget, public MascotWindow, public QAbstractNativeEventFilter {
 public:
     MascotWidget();
     ~MascotWidget() override;
@@ -55,6 +58,9 @@ public:
     FrameSource* laterFrames() override;
     void startAnimation(const std::vector<int>& delaysMs, int loopCount) override;
 
+    // Follows the window manager's changes of the minimised state (WM_STATE, _NET_WM_STATE).
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -62,13 +68,35 @@ private:
     void showFrame(const ShownFrame& frame);
     int tppx() const;
     int tppy() const;
+    // Puts the window where the program last placed it.
+    void keepPlace();
+    // After every show: the place, and an empty shape on what may be a new X window.
+    void afterShow();
+    void applyEmptyShape();
+    // The window's shape: a region, or nothing at all for an empty one.
+    void applyRegion(const QRegion& region);
 
     PicWidget* pic_;
     PicEvents events_;
     std::string caption_;
+    // Where the window stands, in pixels: the program's own record. The toolkit's geometry
+    // cannot be trusted across a hide, resize and show (it may come back as 0, 0).
+    QPoint place_;
+    // The outline has no area: the window's shape is empty (the toolkit's mask cannot say so,
+    // an empty mask means none).
+    bool emptyShape_ = false;
     bool closing_ = false;
     bool framesWanted_ = false;
     FrameAnimation animation_;
+
+    // The minimised state as the window manager last set it on the window minimizedOf_: read
+    // once for each X window and again only when the window manager changes either property,
+    // since the motion tick asks ten times a second.
+    void readMinimized(uint32_t window) const;
+    xcb_connection_t* x_ = nullptr;  // Qt's connection, looked up once (the lookup is not cheap)
+    uint32_t wmState_ = 0, netWmState_ = 0, netWmStateHidden_ = 0;
+    mutable uint32_t minimizedOf_ = 0;
+    mutable bool minimized_ = false;
 };
 
 }  // namespace zuna::qt

@@ -16,7 +16,6 @@
 #include <QUrl>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +29,7 @@
 #include <thread>
 
 #include "core/settings_place.h"
+#include "platform/qt/startup_steps.h"
 #include "platform/qt/x11.h"
 
 namespace zuna::qt {
@@ -37,6 +37,9 @@ namespace zuna::qt {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// How long a start waits for the numbering lock before it goes on under the grab alone.
+constexpr int kInstanceLockPatienceMs = 2000;
 
 // The emulated window frame of the classic Windows look, the same on every machine.
 constexpr int kCaptionHeight = 18;
@@ -110,6 +113,15 @@ void QtDialogs::MsgBox(const std::string& text, const std::string& title) {
     box.exec();
 }
 
+QIcon ProgramIcon(const std::string& exeFolder) {
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "64"}) {
+        const QString file = QString::fromStdString(exeFolder + "icons/zuna-" + size + ".png");
+        if (QFile::exists(file)) icon.addFile(file);
+    }
+    return icon;
+}
+
 std::string QtDialogs::getOpenFileName(OpenFileRequest& r) {
     QStringList filters;
     for (const auto& [description, patterns] : r.filters)
@@ -133,9 +145,7 @@ std::string QtDialogs::getExistingDirectory(WinId owner, const std::string& titl
     return dir.isEmpty() ? std::string() : std::string(QFile::encodeName(dir).constData());
 }
 
-X11WindowSystem::~X11WindowSystem() {
-    if (lockFd_ >= 0) ::close(lockFd_);
-}
+X11WindowSystem::~X11WindowSystem() { unlockInstances(); }
 
 std::vector<WinId> X11WindowSystem::EnumWindows() {
     std::vector<WinId> out;
@@ -143,18 +153,23 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
     if (!c) return out;
     const xcb_atom_t wmState = atom("WM_STATE");
     using Reply = std::unique_ptr<void, decltype(&std::free)>;
-    auto children = [c](xcb_window_t w) {
-        std::vector<xcb_window_t> list;
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
-            xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
-        if (r) {
-            const xcb_window_t* k = xcb_query_tree_children(r.get());
-            list.assign(k, k + xcb_query_tree_children_length(r.get()));
+    // Several windows' children or properties at once: every request goes out before the
+    // first reply is awaited, so a search costs a few round trips instead of several per window.
+    auto childrenOf = [c](const std::vector<xcb_window_t>& ws) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(ws.size());
+        for (xcb_window_t w : ws) cookies.push_back(xcb_query_tree(c, w));
+        std::vector<std::vector<xcb_window_t>> lists(ws.size());
+        for (std::size_t i = 0; i < ws.size(); ++i) {
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
+                xcb_query_tree_reply(c, cookies[i], nullptr), &std::free);
+            if (r) {
+                const xcb_window_t* k = xcb_query_tree_children(r.get());
+                lists[i].assign(k, k + xcb_query_tree_children_length(r.get()));
+            }
         }
-        return list;
+        return lists;
     };
-    // Several windows' properties at once: every request goes out before the first reply is
-    // awaited, so a search costs a few round trips instead of several per window.
     auto present = [c](const std::vector<xcb_window_t>& ws, xcb_atom_t prop, xcb_atom_t type) {
         std::vector<xcb_get_property_cookie_t> cookies;
         cookies.reserve(ws.size());
@@ -171,47 +186,115 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
     // A client below a window manager's frame: the first descendant that has WM_STATE, or,
     // while the manager is still taking the window into its frame (reparented, WM_STATE not
     // yet set), the first child that has WM_CLASS: a search at that moment must still see it.
-    std::function<xcb_window_t(xcb_window_t, int)> findClient = [&](xcb_window_t w, int depth) {
-        const std::vector<xcb_window_t> kids = children(w);
-        const std::vector<bool> has = present(kids, wmState, XCB_GET_PROPERTY_TYPE_ANY);
-        for (std::size_t i = 0; i < kids.size(); ++i)
-            if (has[i]) return kids[i];
-        if (depth < 3)
-            for (xcb_window_t k : kids)
-                if (xcb_window_t f = findClient(k, depth + 1)) return f;
-        if (depth == 0) {
-            const std::vector<bool> classed = present(kids, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-            for (std::size_t i = 0; i < kids.size(); ++i)
-                if (classed[i]) return kids[i];
+    // Searched children before grandchildren, to three levels below the frame: the trees below
+    // the top-level windows are read one level at a time for all of them together.
+    struct Node {
+        xcb_window_t w;
+        int depth;
+        std::vector<std::size_t> kids;
+        bool hasState = false, hasClass = false;
+    };
+    auto findClients = [&](const std::vector<xcb_window_t>& frames) {
+        std::vector<Node> nodes;
+        std::vector<std::size_t> level;
+        for (xcb_window_t w : frames) {
+            level.push_back(nodes.size());
+            nodes.push_back(Node{w, 0, {}});
         }
-        return xcb_window_t(0);
+        while (!level.empty()) {
+            std::vector<xcb_window_t> ws;
+            for (std::size_t n : level) ws.push_back(nodes[n].w);
+            const std::vector<std::vector<xcb_window_t>> lists = childrenOf(ws);
+            std::vector<std::size_t> kids;
+            std::vector<xcb_window_t> kidIds;
+            for (std::size_t i = 0; i < level.size(); ++i)
+                for (xcb_window_t k : lists[i]) {
+                    nodes[level[i]].kids.push_back(nodes.size());
+                    kids.push_back(nodes.size());
+                    kidIds.push_back(k);
+                    nodes.push_back(Node{k, nodes[level[i]].depth + 1, {}});
+                }
+            const std::vector<bool> has = present(kidIds, wmState, XCB_GET_PROPERTY_TYPE_ANY);
+            for (std::size_t i = 0; i < kids.size(); ++i) nodes[kids[i]].hasState = has[i];
+            std::vector<std::size_t> direct;  // children of the frames themselves
+            for (std::size_t n : kids)
+                if (nodes[n].depth == 1) direct.push_back(n);
+            if (!direct.empty()) {
+                std::vector<xcb_window_t> ids;
+                for (std::size_t n : direct) ids.push_back(nodes[n].w);
+                const std::vector<bool> classed = present(ids, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+                for (std::size_t i = 0; i < direct.size(); ++i) nodes[direct[i]].hasClass = classed[i];
+            }
+            // Below a window whose children include a client there is nothing more to look for.
+            std::vector<std::size_t> next;
+            for (std::size_t n : level) {
+                bool found = false;
+                for (std::size_t k : nodes[n].kids) found = found || nodes[k].hasState;
+                if (!found && nodes[n].depth < 3)
+                    for (std::size_t k : nodes[n].kids) next.push_back(k);
+            }
+            level = std::move(next);
+        }
+        std::function<xcb_window_t(std::size_t)> resolve = [&](std::size_t n) {
+            const Node& node = nodes[n];
+            for (std::size_t k : node.kids)
+                if (nodes[k].hasState) return nodes[k].w;
+            if (node.depth < 3)
+                for (std::size_t k : node.kids)
+                    if (xcb_window_t f = resolve(k)) return f;
+            if (node.depth == 0)
+                for (std::size_t k : node.kids)
+                    if (nodes[k].hasClass) return nodes[k].w;
+            return xcb_window_t(0);
+        };
+        std::vector<xcb_window_t> clients;
+        for (std::size_t i = 0; i < frames.size(); ++i) clients.push_back(resolve(i));
+        return clients;
     };
 
-    std::vector<xcb_window_t> top = children(xRoot());
+    std::vector<xcb_window_t> top = childrenOf({xRoot()})[0];
     // Stacking order runs bottom to top; the search goes from the top like EnumWindows.
     std::reverse(top.begin(), top.end());
     std::vector<xcb_get_window_attributes_cookie_t> attrCookies;
     attrCookies.reserve(top.size());
     for (xcb_window_t w : top) attrCookies.push_back(xcb_get_window_attributes(c, w));
     const std::vector<bool> managed = present(top, wmState, XCB_GET_PROPERTY_TYPE_ANY);
+    std::vector<Reply> attrs;
+    attrs.reserve(top.size());
+    for (auto& ck : attrCookies) attrs.emplace_back(xcb_get_window_attributes_reply(c, ck, nullptr), &std::free);
+    std::vector<xcb_window_t> frames;
+    for (std::size_t i = 0; i < top.size(); ++i)
+        if (attrs[i] && !managed[i]) frames.push_back(top[i]);
+    const std::vector<xcb_window_t> clients = findClients(frames);
     std::vector<xcb_window_t> candidates;
     candidates.reserve(top.size());
-    for (std::size_t i = 0; i < top.size(); ++i) {
-        Reply a(xcb_get_window_attributes_reply(c, attrCookies[i], nullptr), &std::free);
-        if (!a) continue;  // gone meanwhile
+    for (std::size_t i = 0, f = 0; i < top.size(); ++i) {
+        if (!attrs[i]) {
+            qCDebug(lcX11, "root child 0x%x: gone", top[i]);
+            continue;
+        }
         xcb_window_t client = top[i];
         if (!managed[i]) {
-            if (xcb_window_t f = findClient(top[i], 0))
-                client = f;
-            else if (static_cast<xcb_get_window_attributes_reply_t*>(a.get())->override_redirect)
+            if (xcb_window_t found = clients[f++]) {
+                client = found;
+            } else if (static_cast<xcb_get_window_attributes_reply_t*>(attrs[i].get())->override_redirect) {
+                qCDebug(lcX11, "root child 0x%x: override-redirect, no client inside: skipped", top[i]);
                 continue;
+            }
         }
+        if (client != top[i]) qCDebug(lcX11, "root child 0x%x: frame of client 0x%x", top[i], client);
         candidates.push_back(client);
     }
     // Qt's own helper windows carry no WM_CLASS.
     const std::vector<bool> classed = present(candidates, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    for (std::size_t i = 0; i < candidates.size(); ++i)
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (classed[i]) out.push_back(candidates[i]);
+        if (lcX11().isDebugEnabled())
+            qCDebug(lcX11, "window 0x%x %s: \"%s\" class \"%s\"", candidates[i],
+                    classed[i] ? "listed" : "without WM_CLASS, skipped",
+                    GetWindowText(candidates[i]).c_str(), GetClassName(candidates[i]).c_str());
+    }
+    qCDebug(lcX11, "window list: %zu windows of %zu root children", out.size(), top.size());
     return out;
 }
 
@@ -267,12 +350,32 @@ ScreenInfo X11WindowSystem::screen() {
 }
 
 void X11WindowSystem::lockInstances() {
-    if (lockFd_ < 0) lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX);
+    // The lock orders the mascots among themselves, for a bounded time only: a lock someone
+    // holds for ever must not keep every mascot from starting. The grab orders them against
+    // everyone else, the window manager included: while a mascot hides or shows, its window
+    // moves between its frame and the root, and a walk of the tree in several requests could
+    // miss it. Held for the few milliseconds of the walk and the caption change; nothing in
+    // between waits on another client, which could not answer while the server is held.
+    startupStep("system metrics");
+    if (!lockPath_.empty()) lock_.emplace(lockPath_, kInstanceLockPatienceMs, std::string(), 0600);
+    if (xcb_connection_t* c = xConnection()) {
+        xcb_grab_server(c);
+        grabbed_ = true;
+    }
+    qCDebug(lcX11, "instance lock %s %s, server %s", lockPath_.c_str(),
+            lock_ && lock_->held() ? "held" : "not available", grabbed_ ? "grabbed" : "not grabbed");
 }
 
 void X11WindowSystem::unlockInstances() {
-    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_UN);
+    if (grabbed_) {
+        if (xcb_connection_t* c = xConnection()) {
+            xcb_ungrab_server(c);
+            xcb_flush(c);
+        }
+        grabbed_ = false;
+    }
+    lock_.reset();
+    startupStep("window search");
 }
 
 QtSystem::QtSystem(std::string argumentText, bool hasArguments, std::string exePath)
@@ -308,9 +411,19 @@ void QtSystem::setCurrentDir(const std::string& dir) {
 }
 
 bool QtSystem::startDetached(const std::string& program, const std::vector<std::string>& args) {
+    int64_t pid = 0;
+    return startDetached(program, args, pid);
+}
+
+bool QtSystem::startDetached(const std::string& program, const std::vector<std::string>& args,
+                             int64_t& pid) {
     QStringList list;
     for (const std::string& a : args) list << QFile::decodeName(QByteArray::fromStdString(a));
-    return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)), list);
+    qint64 started = 0;
+    const bool ok = QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)),
+                                            list, QString(), &started);
+    pid = ok ? started : 0;
+    return ok;
 }
 
 bool QtSystem::shellOpen(const std::string& fileOrUrl) {

@@ -1,12 +1,15 @@
 #pragma once
 // Timers, the popup menu, dialogs, other windows and the process, on Qt and X11.
 
+#include <QIcon>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/file_lock.h"
 #include "platform/platform.h"
 
 class QWidget;
@@ -42,6 +45,10 @@ private:
     QWidget* owner_;
 };
 
+// The program's icon from the pictures shipped in "icons/" of the executable's folder (given
+// with its trailing "/"); empty when they are missing.
+QIcon ProgramIcon(const std::string& exeFolder);
+
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* owner) : owner_(owner) {}
@@ -56,7 +63,8 @@ private:
 
 class X11WindowSystem final : public WindowSystem {
 public:
-    // lockPath: the file whose advisory lock serialises the instance numbering.
+    // lockPath: the file whose advisory lock serialises the instance numbering ("" for none;
+    // the numbering then holds the X server alone).
     explicit X11WindowSystem(std::string lockPath) : lockPath_(std::move(lockPath)) {}
     ~X11WindowSystem() override;
     std::vector<WinId> EnumWindows() override;
@@ -70,7 +78,8 @@ public:
 
 private:
     std::string lockPath_;
-    int lockFd_ = -1;
+    std::optional<FileLock> lock_;
+    bool grabbed_ = false;
 };
 
 class QtSystem final : public System {
@@ -86,6 +95,8 @@ public:
     std::string currentDir() override;
     void setCurrentDir(const std::string& dir) override;
     bool startDetached(const std::string& program, const std::vector<std::string>& args) override;
+    bool startDetached(const std::string& program, const std::vector<std::string>& args,
+                       int64_t& pid) override;
     bool shellOpen(const std::string& fileOrUrl) override;
     [[noreturn]] void endNow() override;
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+Q_LOGGING_CATEGORY(lcX11, "zuna.x11", QtInfoMsg)
+
 namespace zuna::qt {
 
 xcb_connection_t* xConnection() {

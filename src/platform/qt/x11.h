@@ -1,10 +1,17 @@
 #pragma once
 // Small helpers over Qt's own xcb connection, for what Qt does not offer.
 
+#include <QLoggingCategory>
+
 #include <xcb/xcb.h>
 
 #include <string>
 #include <vector>
+
+// What the program sees of the X server and the window manager: the window search, the
+// minimised state, keep-above, captions and shapes. Off by default; turned on with Qt's logging
+// rules, QT_LOGGING_RULES="zuna.x11.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcX11)
 
 namespace zuna::qt {
 

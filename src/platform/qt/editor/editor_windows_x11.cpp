@@ -54,6 +54,7 @@ EditorWindowsX11::EditorWindowsX11(xcb_connection_t* connection) : c_(connection
     nextSerial_ = (static_cast<uint32_t>(::getpid()) & 0xFFFFu) << 16;
     areaAtom_ = intern(editlink::kAreaProperty);
     scrollAtom_ = intern(editlink::kScrollMessage);
+    pidAtom_ = intern("_NET_WM_PID");
 }
 
 xcb_atom_t EditorWindowsX11::intern(const char* name) {
@@ -108,10 +109,10 @@ void EditorWindowsX11::waitViewable(xcb_window_t w) {
     }
 }
 
-void EditorWindowsX11::lineScroll(WinId area, int lines) {
+bool EditorWindowsX11::lineScroll(WinId area, int lines) {
     const auto w = static_cast<xcb_window_t>(area);
     Fields fields;
-    if (!readFields(w, fields) || scrollAtom_ == XCB_ATOM_NONE) return;
+    if (!readFields(w, fields) || scrollAtom_ == XCB_ATOM_NONE) return false;
     if (++nextSerial_ == 0) ++nextSerial_;
     const uint32_t serial = nextSerial_;
 
@@ -130,10 +131,11 @@ void EditorWindowsX11::lineScroll(WinId area, int lines) {
     // The editor answers in its own time; the caller reads the new position right after.
     const auto deadline = std::chrono::steady_clock::now() + kScrollWait;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!readFields(w, fields)) return;
-        if (fields[editlink::Serial] == serial) return;
+        if (!readFields(w, fields)) return false;
+        if (fields[editlink::Serial] == serial) return true;
         std::this_thread::sleep_for(kScrollPoll);
     }
+    return false;
 }
 
 POINT EditorWindowsX11::areaOrigin(WinId area) {
@@ -147,6 +149,38 @@ POINT EditorWindowsX11::areaOrigin(WinId area) {
     if (!t) return p;
     p.x = t->dst_x;
     p.y = t->dst_y;
+    return p;
+}
+
+int64_t EditorWindowsX11::processId(WinId topLevel) {
+    if (!c_ || !topLevel || pidAtom_ == XCB_ATOM_NONE) return 0;
+    auto r = own(xcb_get_property_reply(c_,
+                                        xcb_get_property(c_, 0, static_cast<xcb_window_t>(topLevel),
+                                                         pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
+                                        nullptr));
+    if (!r || r->type != XCB_ATOM_CARDINAL || r->format != 32 ||
+        xcb_get_property_value_length(r.get()) < static_cast<int>(sizeof(uint32_t)))
+        return 0;
+    uint32_t pid = 0;
+    std::memcpy(&pid, xcb_get_property_value(r.get()), sizeof pid);
+    return pid;
+}
+
+POINT EditorWindowsX11::frameOrigin(WinId topLevel) {
+    POINT p;
+    if (!c_ || !topLevel) return p;
+    xcb_window_t w = static_cast<xcb_window_t>(topLevel);
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        auto tree = own(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        if (!tree) return p;  // gone meanwhile
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        w = tree->parent;
+    }
+    // The frame's parent is the root, so its geometry is already in screen pixels.
+    auto geo = own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+    if (!geo) return p;
+    p.x = geo->x;
+    p.y = geo->y;
     return p;
 }
 

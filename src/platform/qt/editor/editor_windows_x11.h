@@ -21,9 +21,12 @@ public:
     // seconds at most), so that its position on the screen is the final one.
     WinId findTextArea(WinId topLevel) override;
     // Waits (a second at most) until the editor has published the new position.
-    void lineScroll(WinId area, int lines) override;
+    bool lineScroll(WinId area, int lines) override;
     POINT areaOrigin(WinId area) override;
     int32_t lineTop(WinId area, int line) override;
+    int64_t processId(WinId topLevel) override;
+    // The frame is the window's ancestor just below the root.
+    POINT frameOrigin(WinId topLevel) override;
 
 private:
     using Fields = std::array<uint32_t, editlink::FieldCount>;
@@ -35,6 +38,7 @@ private:
     xcb_connection_t* c_ = nullptr;
     xcb_atom_t areaAtom_ = XCB_ATOM_NONE;
     xcb_atom_t scrollAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
     uint32_t nextSerial_ = 0;
 };
 

@@ -1,0 +1,12 @@
+#pragma once
+// Start-up steps for the benchmarks: with ZUNA_STARTUP_STEPS=1 in the environment each step
+// prints "zuna step NAME MS" on standard error, MS being CLOCK_MONOTONIC in milliseconds (the
+// clock the benchmark's map watcher uses), until the start-up is over. Silent otherwise.
+
+namespace zuna::qt {
+
+void startupStep(const char* name);
+// Start-up is over: later calls print nothing.
+void endStartupSteps();
+
+}  // namespace zuna::qt

@@ -1,0 +1,128 @@
+"""Instance numbers are never taken twice: many mascots started one after another beside
+mascots that blink and switch pictures (their windows move between the window manager's frames
+and the root all the time), rounds of twenty started together under different spellings of the
+same DISPLAY, and a number held by a window inside an override-redirect frame."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import time
+import unittest
+
+from zunatest import TOOLS_DIR, SessionTest, stop, wait_exit, wait_for
+
+SEQUENTIAL_STARTS = int(os.environ.get("ZUNA_NUMBERING_STARTS", "300"))
+ROUNDS = 5
+
+
+class Numbering(SessionTest):
+    def listing(self):
+        """(window, pid, caption) of every captioned window, from one listing."""
+        out = self.x.run([os.path.join(TOOLS_DIR, "zuna-test-xlist"), "--pid"])
+        rows = []
+        for line in out.splitlines():
+            wid, pid, caption = line.split("\t", 2)
+            rows.append((int(wid), int(pid), caption))
+        return rows
+
+    def number_of(self, proc, timeout=20):
+        """The number the mascot proc took, once its window bears it."""
+        def taken():
+            for _, pid, caption in self.listing():
+                m = re.fullmatch(r"ズナ(\d+)", caption)
+                if pid == proc.pid and m:
+                    return int(m.group(1))
+            if proc.poll() is not None:
+                raise AssertionError(f"mascot ended with {proc.returncode}: {proc.stderr.read()}")
+            return None
+        return wait_for(taken, timeout, f"a number for process {proc.pid}")
+
+    def numbers_taken(self):
+        """number -> count of mascot windows bearing it."""
+        counts = {}
+        for _, _, caption in self.listing():
+            m = re.fullmatch(r"ズナ(\d+)", caption)
+            if m:
+                counts[int(m.group(1))] = counts.get(int(m.group(1)), 0) + 1
+        return counts
+
+    def start_restless_mascots(self):
+        """ズナ1..ズナ5 blinking every 0.2 s and ズナ6 switching its picture at every tick."""
+        pictures = os.path.join(self.x.tmp, "pictures")
+        os.mkdir(pictures)
+        for name in ("Tamo.gif", "Rupi.gif", "Pointer1.gif"):
+            shutil.copy(os.path.join(self.app.dir, name), pictures)
+        text = "".join(f"[ズナ{n}]\nmove= 5\ntens=0.2\nleft={1500 * n}\ntop=1500\n" for n in range(1, 6))
+        text += (f"[ズナ6]\nmove= 3\nauto change=1\nauto change min=-1\n"
+                 f"auto change folder={pictures}\nleft=3000\ntop=6000\n")
+        text += "[ズナ7]\nmove= 0\nleft=6000\ntop=6000\n"
+        self.app.write_ini(text)
+        restless = []
+        for n in range(1, 7):
+            p = self.app.start()
+            self.addCleanup(stop, p)
+            self.assertEqual(self.number_of(p), n)
+            restless.append(p)
+        # Running as they should: the blinkers come and go, the switcher changes its picture.
+        blinker = [w for w, pid, _ in self.listing() if pid == restless[0].pid][0]
+        states = set()
+        wait_for(lambda: states.add(self.x.wm_state(blinker)) or len(states) > 1, 15, "ズナ1 blinking")
+        wait_for(lambda: "Rupi.gif" in self.app.read_ini() or "Pointer1.gif" in self.app.read_ini(),
+                 15, "ズナ6 switching pictures")
+        return restless
+
+    def test_sequential_starts_beside_blinking_and_switching_mascots(self):
+        restless = self.start_restless_mascots()
+        taken = {}
+        began = time.time()
+        for i in range(SEQUENTIAL_STARTS):
+            p = self.app.start()
+            n = self.number_of(p)
+            taken[n] = taken.get(n, 0) + 1
+            # A request that comes while start-up still runs ends the mascot by the request
+            # itself; one that comes later closes it: either way it ends.
+            p.send_signal(signal.SIGTERM)
+            self.assertIn(wait_exit(p), (0, -signal.SIGTERM))
+            stop(p)
+        took = time.time() - began
+        print(f"\n{SEQUENTIAL_STARTS} sequential starts in {took:.1f} s beside five blinking and one "
+              f"switching mascot: numbers taken {sorted(taken.items())}")
+        self.assertEqual(taken, {7: SEQUENTIAL_STARTS}, "a new mascot took a number in use")
+        for p in restless:
+            self.assertIsNone(p.poll())
+        self.assertEqual(self.numbers_taken(), {n: 1 for n in range(1, 7)})
+
+    def test_rounds_started_together_under_mixed_display_spellings(self):
+        number = self.x.display.lstrip(":")
+        spellings = [f":{number}", f":{number}.0", f"unix:{number}", f"unix:{number}.0"]
+        for round_ in range(ROUNDS):
+            procs = []
+            for i in range(20):
+                env = dict(self.x.env, DISPLAY=spellings[i % len(spellings)])
+                p = subprocess.Popen([self.app.exe], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE, text=True)
+                self.addCleanup(stop, p)
+                procs.append(p)
+            numbers = sorted(self.number_of(p, 60) for p in procs)
+            self.assertEqual(numbers, list(range(1, 21)), f"round {round_}: numbers taken")
+            self.assertEqual(self.numbers_taken(), {n: 1 for n in range(1, 21)}, f"round {round_}")
+            for p in procs:
+                p.send_signal(signal.SIGTERM)
+            for p in procs:
+                self.assertEqual(wait_exit(p, 30), 0)
+                stop(p)
+
+    def test_number_held_inside_an_override_redirect_frame(self):
+        # Some window managers (icewm) frame their clients in override-redirect windows.
+        framed = self.x.spawn([os.path.join(TOOLS_DIR, "zuna-test-xwin"), "ズナ1", "orframe"])
+        self.assertTrue(framed.stdout.readline().strip(), "stand-in did not start")
+        p = self.app.start()
+        self.addCleanup(stop, p)
+        self.assertEqual(self.number_of(p), 2)
+        self.assertEqual(self.close_mascot(p), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
