@@ -11,6 +11,7 @@
 #include "core/form1.h"
 #include "core/text.h"
 #include "platform/fake/fakes.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {
@@ -21,15 +22,11 @@ namespace fs = std::filesystem;
 class MenuTest : public ::testing::Test {
   protected:
     MenuTest() {
-        char tmpl[] = "/tmp/zuna-menu-XXXXXX";
-        dir = mkdtemp(tmpl);
         w.sys.exe = dir + "/zuna";
         w.window.caption_ = "ズナ1";
         w.timer1.setInterval(777);
         w.timer1.intervalSets = 0;
     }
-    ~MenuTest() override { fs::remove_all(dir); }
-
     std::string ini() const { return dir + "/zuna.ini"; }
     std::string key(const std::string& item) const { return IniFile::read(ini(), "ズナ1", item); }
     // The settings file as it stands on disk, for values whose blanks a read would trim.
@@ -46,7 +43,8 @@ class MenuTest : public ::testing::Test {
         return out;
     }
 
-    std::string dir;
+    const test::TempDir tmp;
+    const std::string dir = tmp.path();
     fake::FakeWorld w;
     Form1 f{w.platform()};
 };
