@@ -11,6 +11,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zlib
 
 RUN_DIR = os.environ.get("ZUNA_RUN_DIR", "")
 TOOLS_DIR = os.environ.get("ZUNA_TEST_TOOLS", "")
@@ -310,7 +311,9 @@ def ok_button(x, box, folder):
     return geo[0] + (min(xs) + max(xs)) // 2, geo[1] + (top + bottom) // 2
 
 
-def write_bmp(path, width, height, colour_at):
+# --- pictures: bytes, so that a test may also cut or damage them before writing ----------
+
+def bmp_bytes(width, height, colour_at):
     """A 24-bit bottom-up BMP; colour_at(x, y) gives (r, g, b)."""
     stride = (width * 3 + 3) & ~3
     body = bytearray()
@@ -322,11 +325,10 @@ def write_bmp(path, width, height, colour_at):
         body += row + bytes(stride - len(row))
     header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 3780, 3780, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + body)
+    return header + info + bytes(body)
 
 
-def write_gif(path, width, height, colour_at):
+def gif_bytes(width, height, colour_at):
     """A GIF89a of up to 256 colours, its LZW codes all 9 bits wide (a clear code comes before
     the table would grow)."""
     colours, indices = [], []
@@ -356,10 +358,34 @@ def write_gif(path, width, height, colour_at):
         data.append(bits & 0xFF)
     blocks = b"".join(bytes((len(data[i:i + 255]),)) + bytes(data[i:i + 255])
                       for i in range(0, len(data), 255))
-    out = (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette +
-           b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + blocks + b"\x00;")
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette +
+            b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + blocks + b"\x00;")
+
+
+def png_bytes(width, height, colour_at):
+    """An 8-bit RGB PNG in one IDAT chunk, no filter."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    raw = b"".join(b"\0" + b"".join(bytes(colour_at(x, y)) for x in range(width))
+                   for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def write_file(path, data):
+    """Writes the bytes to path (str or bytes) and gives path back."""
     with open(path, "wb") as f:
-        f.write(out)
+        f.write(data)
+    return path
+
+
+def write_bmp(path, width, height, colour_at):
+    return write_file(path, bmp_bytes(width, height, colour_at))
+
+
+def write_gif(path, width, height, colour_at):
+    return write_file(path, gif_bytes(width, height, colour_at))
 
 
 class Messages:
