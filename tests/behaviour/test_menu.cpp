@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         MotionCase{"KosoKosoFromStill", "", 0, "こそこそ", 1, "こそこそ", 100},
         MotionCase{"BlinkFromStill", "", 0, "てんめつ", 5, "てんめつ", 100},
         MotionCase{"KoreKoreOff", "これこれ", 2, "これこれ", 0, "", 2000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, ScriptedMascotChangesMotionButWritesNoKey) {
     w.sys.args = "/pics/a.gif /M=2/X=320/Y=239/P1= 40/P2= 0/P3= 20";
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, AppearanceItems,
                                                           "いない時に表示", 2, "0", "1"},
                                            AppearanceCase{"SetTimeAlone", "", "設定時刻に表示", 1,
                                                           "1", "0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, UncheckingAnAppearanceItemLeavesTimer2Running) {
     item("設定時刻に表示").checked = true;
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "/pics/a.gif /M=0/X=320.4667/Y=239.4667"},
         DuplicateCase{"OffTheTopLeft", 0, -600, -900, 0, 0, 0, 0, "/pics/a.gif /M=0/X=-20/Y=-21"},
         DuplicateCase{"WideScreen", 0, 60000, 33000, 0, 0, 0, 0, "/pics/a.gif /M=0/X=4020/Y=2239"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Quotes, separators, substitutions and blanks are plain characters of a file name here.
 constexpr const char* kNastyName = "it's \"a\"; $(touch pwned) `id` & b.gif";

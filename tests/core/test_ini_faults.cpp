@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniFileReadOnly,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFile", true, false},
                                            ReadOnlyCase{"ReadOnlyFolder", false, true},
                                            ReadOnlyCase{"Both", true, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& i) { return std::string(i.param.what); });
 
 }  // namespace
 }  // namespace zuna
