@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Data, ShippedGif,
                                            Shipped{"Pointer1.gif", 40, 64},
                                            Shipped{"Pointer3.gif", 40, 64},
                                            Shipped{"Rupi.gif", 24, 40}),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
+                         [](const auto& i) {
+                             std::string n = i.param.file;
                              return n.substr(0, n.find('.'));
                          });
 
