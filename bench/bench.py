@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs zuna's benchmarks and prints each figure beside its peer's, from the same run.
 
-    bench.py BUILD_DIR PICTURES_DIR [--long] [--only outline,startup,memory,peaks,cpu,ticks,switch]
+    bench.py BUILD_DIR PICTURES_DIR [--long] [--only outline,startup,memory,peaks,cpu,ticks,switch,animation]
              [--zuna EXECUTABLE]
 
 Every X measurement runs on a private Xvfb with openbox, as the end-to-end tests do."""
@@ -416,6 +416,63 @@ def run_ticks(args):
                   "allocations/tick", "backing-store flushes/tick"], rows)
 
 
+def run_animation(args):
+    """Loading a 30-frame 256² GIF; then, side by side on separate X servers, the CPU of a
+    120 × 140 mascot animating at 10 frames a second against a still picture moving (mode 4),
+    and the animated mascot's memory, sampled every 5 s."""
+    res = subprocess.run([os.path.join(args.build, "bench", "zuna-bench-animation"), "--runs", "15",
+                          os.path.join(args.pictures, "anim256.gif")],
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=args.work),
+                         capture_output=True, text=True, timeout=300)
+    text = ("\n## Animation: loading and outlining a 30-frame 256² GIF (median ms)\n\n```\n"
+            + res.stdout.rstrip() + "\n" + (res.stderr if res.returncode else "") + "```\n")
+    duration = 600 if args.long else args.cpu_seconds
+    anim = os.path.join(args.pictures, "anim120x140.gif")
+    jobs = {"animating, 10 frames/s, still (mode 0)": f"move=0\r\nanimate=1\r\nfile={anim}\r\n",
+            "animating, 10 frames/s, and moving (mode 4)": f"move=4\r\nanimate=1\r\nfile={anim}\r\n",
+            "still picture, moving (mode 4)": f"move=4\r\nfile={anim}\r\n",
+            "still picture, still (mode 0)": f"move=0\r\nfile={anim}\r\n"}
+    results = {}
+
+    def measure(key, ini):
+        s = XSession()
+        try:
+            pid = wait_ready(s, args, s.install(args.run_dir, "[ズナ1]\r\n" + ini))
+            time.sleep(3)
+            c0, x0, t0 = cpu_seconds(pid), cpu_seconds(s.xvfb.pid), time.time()
+            memory = []
+            while time.time() - t0 < duration:
+                time.sleep(5)
+                memory.append(smaps(pid)["Private_Dirty"] / 1024)
+            c1, x1, t1 = cpu_seconds(pid), cpu_seconds(s.xvfb.pid), time.time()
+            results[key] = (c1 - c0, x1 - x0, t1 - t0, memory)
+        except Exception as e:  # reported in the table
+            results[key] = e
+        finally:
+            s.close()
+
+    threads = [threading.Thread(target=measure, args=kv) for kv in jobs.items()]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    rows = []
+    base = results.get("still picture, moving (mode 4)")
+    for k in jobs:
+        r = results.get(k)
+        if isinstance(r, Exception) or r is None:
+            rows.append([k, f"failed: {r}", "", "", "", ""])
+            continue
+        cpu, x, wall, mem = r
+        ratio = f"{cpu / base[0]:.2f}x" if isinstance(base, tuple) and base[0] > 0 else ""
+        rows.append([k, f"{cpu:.2f}", f"{100 * cpu / wall:.3f} %", ratio, f"{x:.2f}",
+                     f"{mem[0]:.1f} → {mem[-1]:.1f} (min {min(mem):.1f}, max {max(mem):.1f})"])
+    return text + table(
+        f"Animation: CPU and memory over {duration} s, side by side, each on its own Xvfb",
+        ["120 × 140 mascot", "CPU s", "of one core", "against still moving", "X server CPU s",
+         "private dirty MB, first → last sample"], rows)
+
+
 def run_switch(args):
     s = XSession(2560, 1600)
     try:
@@ -577,7 +634,7 @@ def main():
     p.add_argument("build")
     p.add_argument("pictures")
     p.add_argument("--long", action="store_true", help="the 10-minute memory run")
-    p.add_argument("--only", default="outline,startup,memory,peaks,cpu,ticks,switch")
+    p.add_argument("--only", default="outline,startup,memory,peaks,cpu,ticks,switch,animation")
     p.add_argument("--zuna", help="the zuna executable to measure (default: BUILD/run/zuna)")
     p.add_argument("--runs", type=int, default=11)
     p.add_argument("--cpu-seconds", type=int, default=60)
@@ -595,7 +652,8 @@ def main():
                 print(job(args), end="", flush=True)
         # The growth and CPU runs take a minute or more each and measure separate X servers:
         # they run side by side.
-        long_jobs = [job for name, job in (("memory", run_growth), ("cpu", run_cpu)) if name in only]
+        long_jobs = [job for name, job in (("memory", run_growth), ("cpu", run_cpu),
+                                           ("animation", run_animation)) if name in only]
         outputs = {}
         threads = [threading.Thread(target=lambda j=job: outputs.__setitem__(j, j(args))) for job in long_jobs]
         for t in threads:

@@ -48,6 +48,9 @@ add_custom_command(
 add_custom_target(zuna-man ALL DEPENDS ${ZUNA_PACKAGING_OUT}/zuna.1.gz)
 install(FILES ${ZUNA_PACKAGING_OUT}/zuna.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The licence in Debian's machine-readable form, where every package keeps its copyright file.
+install(FILES ${ZUNA_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # The Debian package: `cpack -G DEB` in the build folder gives zuna_VERSION_ARCH.deb.
 set(ZUNA_PACKAGE_MAINTAINER "zuna developers <zuna-devel@example.org>"
     CACHE STRING "Maintainer field of the Debian package: name <address>")

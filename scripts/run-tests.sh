@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up on Debian 12, builds zuna and its tests, and runs the whole suite:
 # the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets
-# for a short bounded time, and then every test of the normal build, the end-to-end tests each
-# under its own Xvfb and openbox. Ends with ctest's summary line.
+# for a short bounded time, and then every test of the normal build (the ci preset, where a
+# compiler warning fails the build), the end-to-end tests each under its own Xvfb and openbox.
+# Ends with ctest's summary line.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 . "$top/scripts/deps.sh"
@@ -21,7 +22,8 @@ echo "== fuzz targets"
 "$top/fuzz/run.sh" 15
 
 echo "== the whole suite"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUNA_BUILD_TESTS=ON >/dev/null
+# The ci preset: the normal build in build/, every compiler warning an error.
+(cd "$top" && cmake --preset ci >/dev/null)
 cmake --build "$top/build" -j"$jobs"
 cd "$top/build"
 ctest --output-on-failure -j"$ctest_jobs" --timeout 600

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers shared by the unit tests: a temporary folder and file writers.
+// Small helpers shared by the unit tests: the temporary folder and file writers.
 
 #include <cstdint>
 #include <filesystem>
@@ -7,29 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
+#include "temp_dir.h"
 
 namespace zuna::test {
-
-// A fresh folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zuna-test-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -76,6 +76,7 @@ struct MascotSettings {
     int16_t MOV_BURU_DXY = 0;
     int16_t MOV_KURU_R = 0;
     float MOV_TEN_S = 0;
+    bool animate = false;  // the setting "animate": an animated picture shows all its frames
 };
 
 // The timed appearance's schedule.

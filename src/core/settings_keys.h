@@ -24,6 +24,7 @@ inline constexpr const char kTenS[] = "tens";
 inline constexpr const char kLeft[] = "left";
 inline constexpr const char kTop[] = "top";
 inline constexpr const char kTopmost[] = "topmost";
+inline constexpr const char kAnimate[] = "animate";
 // Where the settings dialog was left.
 inline constexpr const char kDialogLeft[] = "sleft";
 inline constexpr const char kDialogTop[] = "stop";

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "outline/frames.h"
 #include "outline/make_rgn.h"
 #include "platform/paths.h"
 #include "platform/pic_dialog.h"
@@ -110,6 +111,8 @@ void Form_Load(Form1& f) {
         loadSettings(f);
     }
 
+    // Read from the section the caption names, as "topmost" is: a scripted mascot's is "ズナ".
+    f.animate = AnimateSetting(INI_Read_CAP(f, key::kAnimate, 0));
     Make_Rgn(f);
 
     std::string topmost = INI_Read_CAP(f, key::kTopmost, 0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "behaviour/caution.h"
 #include "behaviour/menu.h"
@@ -10,6 +11,7 @@
 #include "core/settings.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "outline/frames.h"
 #include "outline/trace.h"
 #include "picinfo/picinfo.h"
 
@@ -95,6 +97,17 @@ void Explain(Form1& f, int16_t line) {
     caution(f, text::kHowToHeading, line, text::kPointerPicture);
 }
 
+// With the first frame shown: every later frame of an animated picture outlined once, here,
+// and the animation started.
+void Animate(Form1& f) {
+    MascotWindow& w = f.window();
+    FrameSource* frames = w.laterFrames();
+    if (!frames) return;
+    const std::vector<int> delays =
+        OutlineLaterFrames(*frames, f.PIC_XMAX, f.PIC_YMAX, f.BDR_W, f.CAP_H);
+    w.startAnimation(delays, frames->loopCount());
+}
+
 bool EndsInUpperGif(const std::string& name) {
     return name.size() >= 3 && name.compare(name.size() - 3, 3, "GIF") == 0;
 }
@@ -117,6 +130,7 @@ void Make_Rgn(Form1& f) {
     // leaves it to the loaded picture.
     const bool sizeRead = width != kUnread && height != kUnread;
     if (sizeRead && !SizeFits(f, width, height)) return BadPicture(f);
+    w.setFramesWanted(f.animate);
     if (!w.loadPicture(f.FILE_NAM)) return BadPicture(f);
     const PixelView loaded = w.pixels();
     if (sizeRead) {
@@ -143,10 +157,12 @@ void Make_Rgn(Form1& f) {
             if (r.tooComplex) MsgBox(f, text::kTooComplex);
             SetRegion(f, points, r.count);
             if (f.settingsMode()) INI_Write_CAP(f, key::kFile, f.FILE_NAM);
+            Animate(f);
             w.setVisible(true);
             return;
         case TraceOutcome::Rectangle:
             SetRegion(f, points, r.count);
+            Animate(f);
             w.setVisible(true);
             return;
         case TraceOutcome::BackgroundUndecided:

@@ -14,6 +14,24 @@ namespace zuna {
 
 using WinId = uint64_t;  // an X window id; 0 is none
 
+// The frames after the first of an animated picture, decoded one at a time as the toolkit
+// composes them (disposal and transparency handled), shown over the window colour.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // Frames in the file, the first included.
+    virtual int frameCount() const = 0;
+    // Repeats after the first play as the file says; -1 for ever.
+    virtual int loopCount() const = 0;
+    // The first frame's delay in milliseconds, as the file says.
+    virtual int firstDelayMs() const = 0;
+    // Decodes the next frame: its colours (valid until the next call) and its delay in
+    // milliseconds as the file says; false at the end or at a frame that cannot be decoded.
+    virtual bool decodeNext(PixelView& pixels, int& delayMs) = 0;
+    // The frame decoded last shows with this outline (window coordinates, winding rule).
+    virtual void keep(const POINT* points, int count) = 0;
+};
+
 // The mascot window Form1 with its picture child Pic. Its outer rectangle is the window
 // itself; Pic sits at (BDR_W, BDR_W + CAP_H) inside it.
 class MascotWindow {
@@ -49,6 +67,19 @@ public:
     virtual bool loadPicture(const std::string& path) = 0;
     // The pixels of the loaded picture; valid until the next loadPicture.
     virtual PixelView pixels() const = 0;
+
+    // Animation. Every loadPicture ends the animation of the picture before. With frames
+    // wanted, loadPicture keeps the decoder of a picture that has more than one frame, and
+    // laterFrames() hands it out until startAnimation; otherwise laterFrames() is null.
+    virtual void setFramesWanted(bool on) { (void)on; }
+    virtual FrameSource* laterFrames() { return nullptr; }
+    // Lets the decoder go and shows the first frame and the kept ones in turn, each for its
+    // display time (one entry a frame, the first frame's first), on a timer of its own; a
+    // hidden or minimised window keeps its frame until it shows again. One entry: no animation.
+    virtual void startAnimation(const std::vector<int>& delaysMs, int loopCount) {
+        (void)delaysMs;
+        (void)loopCount;
+    }
 };
 
 class Timer {

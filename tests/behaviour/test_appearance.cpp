@@ -13,6 +13,7 @@
 #include "core/datetime.h"
 #include "core/form1.h"
 #include "platform/fake/fakes.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {
@@ -221,11 +222,10 @@ fake::Picture Figure() {
 }
 
 struct SwitchTest : AppearanceTest {
-    std::string dir;
+    const test::TempDir tmp;
+    const std::string dir = tmp.path();
 
     SwitchTest() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zuna-motion-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) dir = tmpl;
         std::filesystem::create_directory(dir + "/pics");
         std::filesystem::create_directory(dir + "/empty");
         for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
@@ -241,10 +241,6 @@ struct SwitchTest : AppearanceTest {
         f.AUTO_CHANGER = -1;
         f.AUTO_MIN = 10;
         pointAt(dir + "/pics");
-    }
-    ~SwitchTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void pointAt(const std::string& folder) {
         f.File1.setPath(folder);

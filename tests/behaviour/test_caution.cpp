@@ -12,7 +12,7 @@ namespace {
 using fake::FakeTopLevel;
 using fake::FakeWorld;
 using fake::ProcessEnded;
-using testing::TempDir;
+using test::TempDir;
 using testing::WriteText;
 
 constexpr WinId kEditor = 0x400007;

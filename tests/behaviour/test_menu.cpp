@@ -11,6 +11,7 @@
 #include "core/form1.h"
 #include "core/text.h"
 #include "platform/fake/fakes.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {
@@ -21,15 +22,11 @@ namespace fs = std::filesystem;
 class MenuTest : public ::testing::Test {
   protected:
     MenuTest() {
-        char tmpl[] = "/tmp/zuna-menu-XXXXXX";
-        dir = mkdtemp(tmpl);
         w.sys.exe = dir + "/zuna";
         w.window.caption_ = "ズナ1";
         w.timer1.setInterval(777);
         w.timer1.intervalSets = 0;
     }
-    ~MenuTest() override { fs::remove_all(dir); }
-
     std::string ini() const { return dir + "/zuna.ini"; }
     std::string key(const std::string& item) const { return IniFile::read(ini(), "ズナ1", item); }
     // The settings file as it stands on disk, for values whose blanks a read would trim.
@@ -46,7 +43,8 @@ class MenuTest : public ::testing::Test {
         return out;
     }
 
-    std::string dir;
+    const test::TempDir tmp;
+    const std::string dir = tmp.path();
     fake::FakeWorld w;
     Form1 f{w.platform()};
 };
@@ -95,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         MotionCase{"KosoKosoFromStill", "", 0, "こそこそ", 1, "こそこそ", 100},
         MotionCase{"BlinkFromStill", "", 0, "てんめつ", 5, "てんめつ", 100},
         MotionCase{"KoreKoreOff", "これこれ", 2, "これこれ", 0, "", 2000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, ScriptedMascotChangesMotionButWritesNoKey) {
     w.sys.args = "/pics/a.gif /M=2/X=320/Y=239/P1= 40/P2= 0/P3= 20";
@@ -143,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, AppearanceItems,
                                                           "いない時に表示", 2, "0", "1"},
                                            AppearanceCase{"SetTimeAlone", "", "設定時刻に表示", 1,
                                                           "1", "0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MenuTest, UncheckingAnAppearanceItemLeavesTimer2Running) {
     item("設定時刻に表示").checked = true;
@@ -406,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "/pics/a.gif /M=0/X=320.4667/Y=239.4667"},
         DuplicateCase{"OffTheTopLeft", 0, -600, -900, 0, 0, 0, 0, "/pics/a.gif /M=0/X=-20/Y=-21"},
         DuplicateCase{"WideScreen", 0, 60000, 33000, 0, 0, 0, 0, "/pics/a.gif /M=0/X=4020/Y=2239"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Quotes, separators, substitutions and blanks are plain characters of a file name here.
 constexpr const char* kNastyName = "it's \"a\"; $(touch pwned) `id` & b.gif";

@@ -70,6 +70,15 @@ TEST_F(CommandLine, TakesPicturePositionAndMotion) {
     EXPECT_FALSE(test::ReadFile(dir.file("zuna.ini")).size()) << "nothing is written";
 }
 
+TEST_F(CommandLine, AnimateIsReadFromTheSectionOfTheUnnumberedCaption) {
+    test::WriteFile(dir.file("zuna.ini"), "[ズナ1]\nanimate=0\n[ズナ]\nanimate=1\n");
+    start(pic + " /M=0");
+    EXPECT_TRUE(form->animate);
+    test::WriteFile(dir.file("zuna.ini"), "[ズナ1]\nanimate=1\n");
+    start(pic + " /M=0");
+    EXPECT_FALSE(form->animate);
+}
+
 TEST_F(CommandLine, ParameterReplacementsOfEachMode) {
     struct Case {
         const char* switches;

@@ -29,8 +29,8 @@
 namespace zuna {
 namespace {
 
+using test::TempDir;
 using testing::ReadText;
-using testing::TempDir;
 using testing::WriteText;
 
 std::set<std::string> FolderEntries(const std::string& folder) {
@@ -39,31 +39,6 @@ std::set<std::string> FolderEntries(const std::string& folder) {
         names.insert(e.path().filename().string());
     return names;
 }
-
-// A fresh folder in memory where the system has one (else beside the other test folders),
-// for files whose flushing to a disk is not what a test is about.
-class MemDir {
-public:
-    MemDir() {
-        std::string tmpl = ::access("/dev/shm", W_OK) == 0
-                               ? std::string("/dev/shm")
-                               : std::filesystem::temp_directory_path().string();
-        tmpl += "/zuna-ini-XXXXXX";
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~MemDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    MemDir(const MemDir&) = delete;
-    MemDir& operator=(const MemDir&) = delete;
-    std::string path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // Text of other programs and other mascots that every write must carry through.
 const std::string kForeign =
@@ -154,7 +129,7 @@ std::chrono::microseconds RoundTime(const std::string& folder, const std::string
 
 TEST(IniFileFaults, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     TempDir dir;  // on the disk: a kill may land while a write is being flushed
-    MemDir scratchDir;
+    TempDir scratchDir{test::MemoryFolder()};
     const std::string path = dir.file("zuna.ini");
     const std::string scratch = scratchDir.file("zuna.ini");
     WriteText(path, kForeign + "[ズナ1]\r\nleft=0\r\nfile=/a.gif\r\n[ズナ2]\r\n");
@@ -268,7 +243,7 @@ int KeysPresent(const std::string& text, int writer, bool* inOrder) {
 TEST(IniFileFaults, TwentyWritersOfAHundredWritesEachLoseNothing) {
     // In memory: lost writes come from the locking and the rewriting, not from the disk, and
     // two thousand writes each flushed to a busy disk would take many seconds.
-    MemDir dir;
+    TempDir dir{test::MemoryFolder()};
     const std::string path = dir.file("zuna.ini");
     WriteText(path, kForeign);
     constexpr int kWriters = 20, kWrites = 100;
@@ -407,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniFileReadOnly,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFile", true, false},
                                            ReadOnlyCase{"ReadOnlyFolder", false, true},
                                            ReadOnlyCase{"Both", true, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& i) { return std::string(i.param.what); });
 
 }  // namespace
 }  // namespace zuna

@@ -23,8 +23,8 @@
 namespace zuna {
 namespace {
 
+using test::TempDir;
 using testing::ReadText;
-using testing::TempDir;
 using testing::WriteText;
 using Clock = std::chrono::steady_clock;
 

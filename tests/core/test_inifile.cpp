@@ -22,8 +22,8 @@
 namespace zuna {
 namespace {
 
+using test::TempDir;
 using testing::ReadText;
-using testing::TempDir;
 using testing::WriteText;
 using namespace std::string_literals;
 
@@ -301,7 +301,8 @@ TEST(IniFileWrite, ReadOnlyFolderIsRefusedAndLeftAlone) {
 
 TEST(IniFileWrite, WhatIsNotARegularFileIsRefused) {
     TempDir dir;
-    EXPECT_FALSE(IniFile::write(dir.path(), "S", "k", "v")) << "a folder";
+    // A folder inside the test's own, so that the lock file beside it goes with the test.
+    EXPECT_FALSE(IniFile::write(dir.folder("plain"), "S", "k", "v")) << "a folder";
     ASSERT_EQ(::mkdir(dir.file("sub.ini").c_str(), 0755), 0);
     EXPECT_FALSE(IniFile::write(dir.file("sub.ini"), "S", "k", "v"));
     EXPECT_FALSE(IniFile::write(dir.file("nofolder/t.ini"), "S", "k", "v"));

@@ -10,8 +10,8 @@
 namespace zuna {
 namespace {
 
+using test::TempDir;
 using testing::ReadText;
-using testing::TempDir;
 using testing::WriteText;
 
 // A mascot whose executable lives in a fresh folder, so that its settings file is real.

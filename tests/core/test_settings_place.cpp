@@ -11,8 +11,8 @@
 namespace zuna {
 namespace {
 
+using test::TempDir;
 using testing::ReadText;
-using testing::TempDir;
 using testing::WriteText;
 
 const char kAdminDefaults[] = "[ズナ1]\r\nmove= 0\r\nfile=/usr/share/pics/a.gif\r\n";

@@ -157,6 +157,10 @@ TEST_F(StartupTest, SettingsAndTheirReplacements) {
          }},
         {"topmost=0\n",
          [](const Form1&, const fake::FakeWorld& w) { EXPECT_FALSE(w.window.topmost); }},
+        {"animate=1\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_TRUE(f.animate); }},
+        {"animate=0\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FALSE(f.animate); }},
+        {"animate=2\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FALSE(f.animate); }},
+        {"move=1\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FALSE(f.animate); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

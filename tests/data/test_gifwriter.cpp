@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Few colours: long strings, code sizes from 3 to 12 bits, then clears.
                       PixelCase{"Noise4FillsTable", 400, 300, 4, true},
                       PixelCase{"StripesLongStrings", 500, 400, 2, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(GifWriter, OneColourPictureStaysOneColour) {
     expectDecodesTo(singleFrame(640, 480, {0xAACCEE}, std::vector<uint8_t>(640 * 480, 0)));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QImageReader>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,11 +112,12 @@ TEST_P(ShippedGif, SizeSuitsItsUse) {
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedGif,
                          ::testing::Values(Shipped{"Tamo.gif", 100, 160},
+                                           Shipped{"TamoWave.gif", 100, 160},
                                            Shipped{"Pointer1.gif", 40, 64},
                                            Shipped{"Pointer3.gif", 40, 64},
                                            Shipped{"Rupi.gif", 24, 40}),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
+                         [](const auto& i) {
+                             std::string n = i.param.file;
                              return n.substr(0, n.find('.'));
                          });
 
@@ -146,6 +149,39 @@ TEST(ShippedPointers, TipIsLowAtTheRight) {
             if (g.at(rightmost, y) != bg) tipBottom = y;
         EXPECT_GE(tipBottom, lowest - 2);
     }
+}
+
+// The animated example: every frame, as the toolkit composes it, traces to a polygon of its
+// own, inside the margins, and the animation loops for ever from the still figure.
+TEST(ShippedAnimation, EveryFrameTracesAndTheOutlinesDiffer) {
+    QImageReader reader(QString::fromStdString(kDataDir + "/TamoWave.gif"));
+    EXPECT_EQ(reader.loopCount(), -1);
+    const int count = reader.imageCount();
+    EXPECT_GE(count, 4);
+    std::set<std::vector<std::pair<int32_t, int32_t>>> outlines;
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(k);
+        const QImage frame = reader.read();
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_GT(reader.nextImageDelay(), 10);
+        const Grid g = load(frame);
+        if (k == 0) {
+            const Grid still = load(QImage(QString::fromStdString(kDataDir + "/Tamo.gif")));
+            EXPECT_EQ(g.bits, still.bits) << "the animation starts from the still figure";
+        }
+        const uint32_t bg = g.at(0, 0);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = g.width - kMargin; x < g.width; ++x) ASSERT_EQ(g.at(x, y), bg);
+        zuna::VertexArray v{};
+        const zuna::TraceResult r =
+            zuna::TraceOutline(g.width - 1, g.height - 1, g.view(), kBdrW, kCapH, v);
+        ASSERT_EQ(r.outcome, zuna::TraceOutcome::Polygon);
+        EXPECT_FALSE(r.tooComplex);
+        std::vector<std::pair<int32_t, int32_t>> outline;
+        for (int i = 0; i < r.count; ++i) outline.emplace_back(v[i].x, v[i].y);
+        outlines.insert(outline);
+    }
+    EXPECT_GE(outlines.size(), 3u);
 }
 
 struct Png {

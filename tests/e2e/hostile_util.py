@@ -1,5 +1,6 @@
-"""Helpers of the hostile-input, many-instance and soak runs: small picture writers, the
-messages zuna echoes, a process's memory figures and the X resources of its client."""
+"""Helpers of the hostile-input, many-instance and soak runs: picture fixtures (the bytes
+themselves come from zunatest's writers), the messages zuna echoes, a process's memory figures
+and the X resources of its client."""
 
 import ctypes
 import os
@@ -8,7 +9,6 @@ import select
 import struct
 import subprocess
 import time
-import zlib
 
 MESSAGE = re.compile(r"^zuna message \[(?P<title>[^\]]*)\] (?P<text>.*)$")
 
@@ -28,66 +28,6 @@ def figure(width, height, colour, background=(255, 255, 255)):
     return at
 
 
-def bmp_bytes(width, height, colour_at):
-    """A 24-bit bottom-up BMP; colour_at(x, y) gives (r, g, b)."""
-    stride = (width * 3 + 3) & ~3
-    body = bytearray()
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = colour_at(x, y)
-            row += bytes((b, g, r))
-        body += row + bytes(stride - len(row))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 3780, 3780, 0, 0)
-    return header + info + bytes(body)
-
-
-def gif_bytes(width, height, colour_at):
-    """A GIF89a with a global colour table of 256 entries and 9-bit LZW codes throughout (a
-    clear code comes before the code table would grow)."""
-    colours, indices = [], []
-    for y in range(height):
-        for x in range(width):
-            c = colour_at(x, y)
-            if c not in colours:
-                colours.append(c)
-            indices.append(colours.index(c))
-    palette = b"".join(bytes(c) for c in colours) + bytes(3 * (256 - len(colours)))
-    codes = []
-    for i in range(0, len(indices), 200):
-        codes.append(256)
-        codes.extend(indices[i:i + 200])
-    codes.append(257)
-    bits, nbits, data = 0, 0, bytearray()
-    for code in codes:
-        bits |= code << nbits
-        nbits += 9
-        while nbits >= 8:
-            data.append(bits & 0xFF)
-            bits >>= 8
-            nbits -= 8
-    if nbits:
-        data.append(bits & 0xFF)
-    blocks = bytearray()
-    for i in range(0, len(data), 255):
-        chunk = data[i:i + 255]
-        blocks += bytes((len(chunk),)) + chunk
-    blocks += b"\0"
-    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette +
-            b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + bytes(blocks) + b";")
-
-
-def png_bytes(width, height, colour_at):
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body +
-                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-    raw = b"".join(b"\0" + b"".join(bytes(colour_at(x, y)) for x in range(width))
-                   for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
 def jpeg_head(width, height, frame=0xC0):
     """The segments of a JPEG up to and including its frame header (no tables, no scan):
     what the size probe reads, and what a loader gives up on."""
@@ -95,12 +35,6 @@ def jpeg_head(width, height, frame=0xC0):
     sof = (bytes((0xFF, frame)) + struct.pack(">HBHHB", 17, 8, height, width, 3) +
            b"\x01\x22\x00\x02\x11\x01\x03\x11\x01")
     return b"\xff\xd8" + app0 + sof
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
 
 
 # --- messages -------------------------------------------------------------------------------

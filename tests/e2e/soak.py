@@ -56,16 +56,16 @@ def main():
 
     sys.path.insert(0, HERE)
     import hostile_util as hu
-    from zunatest import Install, XSession, stop, wait_for
+    import zunatest as zt
 
-    x = XSession()
+    x = zt.XSession()
     try:
-        return soak(x, Install(x), opts, hu, wait_for, stop)
+        return soak(x, zt.Install(x), opts, hu, zt)
     finally:
         x.close()
 
 
-def soak(x, app, opts, hu, wait_for, stop):
+def soak(x, app, opts, hu, zt):
     folder = os.path.join(x.tmp, "pictures")
     os.mkdir(folder)
     colours = [(200, 30, 30), (30, 160, 30), (30, 30, 200), (180, 140, 0), (150, 0, 150),
@@ -74,8 +74,8 @@ def soak(x, app, opts, hu, wait_for, stop):
     for i, colour in enumerate(colours):
         w = 40 + 4 * i
         h = 48 + 2 * i
-        writer, ext = (hu.gif_bytes, "gif") if i % 2 == 0 else (hu.bmp_bytes, "bmp")
-        path = hu.write(os.path.join(folder, f"p{i}.{ext}"), writer(w, h, hu.figure(w, h, colour)))
+        writer, ext = (zt.gif_bytes, "gif") if i % 2 == 0 else (zt.bmp_bytes, "bmp")
+        path = zt.write_file(os.path.join(folder, f"p{i}.{ext}"), writer(w, h, hu.figure(w, h, colour)))
         widths[w] = path
     first = widths[40]
     app.write_ini(f"[ズナ1]\nfile={first}\nmove= 1\nauto change=1\nauto change min=-1\n"
@@ -91,7 +91,7 @@ def soak(x, app, opts, hu, wait_for, stop):
     reader = threading.Thread(target=read_stderr, daemon=True)
     reader.start()
 
-    wait_for(lambda: x.windows_named("ズナ1"), 20, "window ズナ1")
+    zt.wait_for(lambda: x.windows_named("ズナ1"), 20, "window ズナ1")
     started = time.time()
     end = started + opts.minutes * 60
     samples, seen, changes, last_width, geo_reads = [], set(), 0, None, 0
@@ -146,7 +146,7 @@ def soak(x, app, opts, hu, wait_for, stop):
         summary["file_after"] = kept
         if failure is None and (len(kept) != 1 or kept[0][5:] not in widths.values()):
             failure = "the settings file does not name one of the pictures: " + repr(kept)
-    stop(proc)
+    zt.stop(proc)
     summary["result"] = "pass" if failure is None else "FAIL: " + failure
     print(json.dumps({k: v for k, v in summary.items() if k != "samples"}, ensure_ascii=False, indent=1))
     if opts.report:

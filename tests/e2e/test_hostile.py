@@ -11,7 +11,8 @@ import time
 import unittest
 
 import hostile_util as hu
-from zunatest import SessionTest, ini_section, stop, wait_exit, wait_for
+from zunatest import (SessionTest, gif_bytes, ini_section, png_bytes, stop, wait_exit, wait_for,
+                      write_file)
 
 CAP_H = 18
 TPP = 15
@@ -46,11 +47,11 @@ def bmp_head(width, height):
 
 
 def png_head(width, height):
-    good = hu.png_bytes(8, 8, lambda x, y: (0, 0, 0))
+    good = png_bytes(8, 8, lambda x, y: (0, 0, 0))
     return good[:16] + struct.pack(">II", width, height) + good[24:]
 
 
-PICTURE = hu.gif_bytes(40, 48, hu.figure(40, 48, (200, 30, 30)))
+PICTURE = gif_bytes(40, 48, hu.figure(40, 48, (200, 30, 30)))
 
 DAMAGED = [
     ("empty.bmp", b""), ("empty.png", b""), ("empty.jpg", b""), ("empty.gif", b""),
@@ -117,7 +118,7 @@ class Pictures(SessionTest):
 
     def put(self, name, data):
         path = os.path.join(os.fsencode(self.dir) if isinstance(name, bytes) else self.dir, name)
-        return hu.write(path, data)
+        return write_file(path, data)
 
     def settings_with(self, path, extra=b""):
         text = b"[\xe3\x82\xba\xe3\x83\x8a1]\nmove=0\nfile=" + os.fsencode(path) + b"\n" + extra
@@ -400,10 +401,10 @@ class Names(SessionTest):
         folder = os.path.join(self.x.tmp, "names")
         os.mkdir(folder)
         for name in NAMES:
-            hu.write(os.path.join(folder, name), PICTURE)
+            write_file(os.path.join(folder, name), PICTURE)
         # A name that Qt would take as "-platform offscreen" if it saw the arguments: the
         # window would never reach the X server.
-        hu.write(os.path.join(folder, "-platform offscreen.gif"), PICTURE)
+        write_file(os.path.join(folder, "-platform offscreen.gif"), PICTURE)
         argvs = [[name, "/M=0"] for name in NAMES] + [["-platform", "offscreen.gif", "/M=0"]]
         for argv in argvs:
             with self.subTest(argv=argv, mode="command line"):

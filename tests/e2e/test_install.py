@@ -131,6 +131,22 @@ class InstalledPrefix(unittest.TestCase):
         for word in ("/M=", "/X=", "/Y=", "/P1=", "/P2=", "/P3=", "zuna.ini", ".config/zuna"):
             self.assertIn(word, text)
 
+    def test_copyright_file_carries_the_licence_of_the_source_tree(self):
+        with open(os.path.join(self.prefix, "share", "doc", "zuna", "copyright"),
+                  encoding="utf-8") as f:
+            text = f.read()
+        self.assertTrue(text.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("\nFiles: *\nCopyright: 2026 the zuna developers\nLicense: Expat\n", text)
+        # The licence paragraph is LICENSE's permission and warranty text, one blank in front
+        # of each line and "." for an empty one.
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        self.assertIn("Copyright (c) 2026 the zuna developers", licence)
+        body = licence[licence.index("Permission is hereby granted"):].rstrip("\n")
+        folded = "\n".join(" " + line if line else " ." for line in body.split("\n"))
+        self.assertIn("\nLicense: Expat\n" + folded + "\n", text)
+
     def test_help_and_version_exit_at_once_without_a_display(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
@@ -284,8 +300,10 @@ class DebianPackage(unittest.TestCase):
         for path in ("./usr/lib/zuna/zuna", "./usr/lib/zuna/zuna-memo", "./usr/lib/zuna/Tamo.gif",
                      "./usr/lib/zuna/icons/zuna-256.png", "./usr/share/applications/zuna.desktop",
                      "./usr/share/icons/hicolor/48x48/apps/zuna.png",
-                     "./usr/share/man/man1/zuna.1.gz", "./usr/share/zuna/autostart/zuna.desktop"):
+                     "./usr/share/man/man1/zuna.1.gz", "./usr/share/zuna/autostart/zuna.desktop",
+                     "./usr/share/doc/zuna/copyright"):
             self.assertRegex(listing, r"root/root .* " + re.escape(path) + r"(\s|$)")
+        self.assertRegex(listing, r"(?m)^-rw-r--r-- root/root .* \./usr/share/doc/zuna/copyright$")
         # Starting at login is each user's choice: nothing for every user.
         self.assertNotIn("/etc/xdg/autostart", listing)
 

@@ -7,6 +7,7 @@ so that a compositor that leaves the root window black changes nothing."""
 
 import os
 import sys
+import time
 import unittest
 
 if __name__ == "__main__" and len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
@@ -50,8 +51,17 @@ class WindowManagerFlow(SessionTest):
         active window where it was."""
         xdo(self.x, "windowactivate", wid)
         wait_for(lambda: self.x.wm_state(wid) == "Normal", WAIT, f"{self.x.wm_name}: mascot shown")
-        self.assertNotEqual(self.x.run(["xdotool", "getactivewindow"]).strip(), str(wid),
-                            f"{self.x.wm_name}: the mascot took the keyboard")
+        # The window manager moves the focus on its own after a restore (mutter does so a little
+        # later); a popup menu opened meanwhile would be closed by that change, as Qt closes
+        # popups when the active window changes. Wait until the active window holds still.
+        seen = []
+
+        def settled():
+            seen.append(self.x.run(["xdotool", "getactivewindow"]).strip())
+            return len(seen) >= 5 and len(set(seen[-5:])) == 1
+
+        wait_for(lambda: time.sleep(0.05) or settled(), WAIT, f"{self.x.wm_name}: active window settled")
+        self.assertNotEqual(seen[-1], str(wid), f"{self.x.wm_name}: the mascot took the keyboard")
 
     def wait_at(self, wid, place, what):
         seen = []

@@ -11,6 +11,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zlib
 
 RUN_DIR = os.environ.get("ZUNA_RUN_DIR", "")
 TOOLS_DIR = os.environ.get("ZUNA_TEST_TOOLS", "")
@@ -153,6 +154,23 @@ class XSession:
         if geo is None:
             return None
         return geo + (shaped, rects)
+
+    def shape_sample(self, wid):
+        """(mapped, width, height, frozenset of shape rectangles) of a window, read in one
+        client; None when the window is gone."""
+        out = self.run([os.path.join(TOOLS_DIR, "zuna-test-xshape"), str(wid)])
+        mapped, size, rects = False, None, []
+        for line in out.splitlines():
+            parts = line.split()
+            if parts[0] == "geometry":
+                size = (int(parts[3]), int(parts[4]))
+            elif parts[0] == "mapped":
+                mapped = parts[1] == "1"
+            elif parts[0] == "rect":
+                rects.append(tuple(int(v) for v in parts[1:]))
+        if size is None:
+            return None
+        return mapped, size[0], size[1], frozenset(rects)
 
     def wm_state(self, wid):
         out = self.run(["xprop", "-id", str(wid), "WM_STATE"])
@@ -310,7 +328,9 @@ def ok_button(x, box, folder):
     return geo[0] + (min(xs) + max(xs)) // 2, geo[1] + (top + bottom) // 2
 
 
-def write_bmp(path, width, height, colour_at):
+# --- pictures: bytes, so that a test may also cut or damage them before writing ----------
+
+def bmp_bytes(width, height, colour_at):
     """A 24-bit bottom-up BMP; colour_at(x, y) gives (r, g, b)."""
     stride = (width * 3 + 3) & ~3
     body = bytearray()
@@ -322,23 +342,44 @@ def write_bmp(path, width, height, colour_at):
         body += row + bytes(stride - len(row))
     header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 3780, 3780, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + body)
+    return header + info + bytes(body)
 
 
-def write_gif(path, width, height, colour_at):
+def gif_bytes(width, height, colour_at):
     """A GIF89a of up to 256 colours, its LZW codes all 9 bits wide (a clear code comes before
     the table would grow)."""
-    colours, indices = [], []
-    for y in range(height):
-        for x in range(width):
-            c = colour_at(x, y)
-            if c not in colours:
-                colours.append(c)
-            indices.append(colours.index(c))
+    return animated_gif_bytes(width, height, [colour_at], None)
+
+
+def animated_gif_bytes(width, height, frames, delays_cs, loops=0):
+    """A GIF89a of whole-picture frames sharing one palette; frames are colour_at functions,
+    delays_cs their delays in hundredths of a second (None: no delays at all); loops is the
+    NETSCAPE2.0 loop count (0 for ever, None for no loop extension)."""
+    colours, pictures = [], []
+    for colour_at in frames:
+        indices = []
+        for y in range(height):
+            for x in range(width):
+                c = colour_at(x, y)
+                if c not in colours:
+                    colours.append(c)
+                indices.append(colours.index(c))
+        pictures.append(indices)
     if len(colours) > 256:
         raise ValueError("more than 256 colours")
     palette = b"".join(bytes(c) for c in colours) + bytes(3 * (256 - len(colours)))
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette
+    if loops is not None and len(frames) > 1:
+        out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01" + struct.pack("<H", loops) + b"\x00"
+    for k, indices in enumerate(pictures):
+        if delays_cs is not None:
+            out += b"\x21\xf9\x04\x00" + struct.pack("<H", delays_cs[k]) + b"\x00\x00"
+        out += b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + _lzw9(indices) + b"\x00"
+    return out + b";"
+
+
+def _lzw9(indices):
+    """Sub-blocks of 9-bit LZW codes that never grow the table: a clear code every 200."""
     codes = []
     for i in range(0, len(indices), 200):
         codes.append(256)
@@ -354,12 +395,38 @@ def write_gif(path, width, height, colour_at):
             nbits -= 8
     if nbits:
         data.append(bits & 0xFF)
-    blocks = b"".join(bytes((len(data[i:i + 255]),)) + bytes(data[i:i + 255])
-                      for i in range(0, len(data), 255))
-    out = (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + palette +
-           b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + blocks + b"\x00;")
+    return b"".join(bytes((len(data[i:i + 255]),)) + bytes(data[i:i + 255])
+                    for i in range(0, len(data), 255))
+
+
+def png_bytes(width, height, colour_at):
+    """An 8-bit RGB PNG in one IDAT chunk, no filter."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    raw = b"".join(b"\0" + b"".join(bytes(colour_at(x, y)) for x in range(width))
+                   for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def write_file(path, data):
+    """Writes the bytes to path (str or bytes) and gives path back."""
     with open(path, "wb") as f:
-        f.write(out)
+        f.write(data)
+    return path
+
+
+def write_bmp(path, width, height, colour_at):
+    return write_file(path, bmp_bytes(width, height, colour_at))
+
+
+def write_gif(path, width, height, colour_at):
+    return write_file(path, gif_bytes(width, height, colour_at))
+
+
+def write_animated_gif(path, width, height, frames, delays_cs, loops=0):
+    return write_file(path, animated_gif_bytes(width, height, frames, delays_cs, loops))
 
 
 class Messages:

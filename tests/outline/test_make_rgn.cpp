@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "outline/make_rgn.h"
 #include "platform/fake/fakes.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {
@@ -90,17 +91,10 @@ const std::vector<std::string> kSixVertices = {"........",  //
 class MakeRgnTest : public ::testing::Test {
   protected:
     MakeRgnTest() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zuna-rgn-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir = tmpl;
         world.sys.exe = dir + "/zuna";
         world.window.caption_ = "ズナ1";
         f.CAP_H = 18;
         f.BDR_W = 4;
-    }
-    ~MakeRgnTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     std::string Write(const std::string& name, const std::string& bytes) {
@@ -153,7 +147,8 @@ class MakeRgnTest : public ::testing::Test {
         return (f.OY / 15 + f.PIC_YMAX + f.CAP_H - world.editor.origin.y) / h;
     }
 
-    std::string dir;
+    const test::TempDir tmp;
+    const std::string dir = tmp.path();
     std::string pointerPath;
     fake::FakeWorld world;
     Form1 f{world.platform()};

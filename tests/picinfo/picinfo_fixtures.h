@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for picture header fixtures: byte strings built field by field and a
-// temporary folder to write them into.
+// Small helpers for picture header fixtures: byte strings built field by field, written into
+// a test::TempDir.
 
 #include <dirent.h>
 #include <unistd.h>
@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace zuna::test {
 
@@ -38,39 +40,8 @@ struct Bytes {
         data.insert(data.end(), other.data.begin(), other.data.end());
         return *this;
     }
-};
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zuna-picinfo-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        const std::string p = file(name);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-    std::string write(const std::string& name, const Bytes& bytes) const {
-        return write(name, bytes.data);
-    }
-
-  private:
-    std::string path_;
+    // So that TempDir::write takes a Bytes as it is.
+    operator const std::vector<uint8_t>&() const { return data; }
 };
 
 // The number of file descriptors this process holds, to show that nothing is left open.

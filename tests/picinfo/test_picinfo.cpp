@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DispatchCase{"no_dot", "dbmp", kBmp, "error0", false},
                     DispatchCase{"trailing_dot", "d.", kBmp, "error0", false},
                     DispatchCase{"extension_by_name_not_content", "d.png", kBmp, "error2", false}),
-    [](const testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DispatchCase>& i) { return std::string(i.param.name); });
 
 TEST(GetPicInfo, NamesWithoutUsableExtension) {
     int32_t w = kW;

@@ -14,7 +14,7 @@
 #include "settings_dialog/form2_build_info.h"
 #include "settings_dialog/form2_examples.h"
 #include "settings_dialog/form2_logic.h"
-#include "settings_dialog/temp_dir.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {

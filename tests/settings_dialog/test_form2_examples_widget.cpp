@@ -13,7 +13,7 @@
 #include "settings_dialog/form2_examples.h"
 #include "settings_dialog/form2_examples_widget.h"
 #include "settings_dialog/form2_host.h"
-#include "settings_dialog/temp_dir.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {

@@ -7,7 +7,7 @@
 #include "settings_dialog/fake_form2_view.h"
 #include "settings_dialog/form2_logic.h"
 #include "settings_dialog/form2_texts.h"
-#include "settings_dialog/temp_dir.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {

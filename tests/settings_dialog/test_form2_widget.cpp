@@ -18,7 +18,7 @@
 #include "core/form1.h"
 #include "platform/fake/fakes.h"
 #include "settings_dialog/form2_host.h"
-#include "settings_dialog/temp_dir.h"
+#include "temp_dir.h"
 
 namespace zuna {
 namespace {

@@ -1,5 +1,6 @@
 // Traces a picture as the mascot does and prints the window region it should get, for the
-// end-to-end tests: zuna-test-trace PICTURE. Output: "size W H" (the picture), "window W H",
+// end-to-end tests: zuna-test-trace PICTURE [FRAME] (FRAME counts from 0, as the toolkit
+// composes the frames of an animated picture; the first by default). Output: "size W H" (the picture), "window W H",
 // "outcome NAME", "count N", then one "rect X Y W H" per rectangle of the region, in window
 // coordinates (the polygon filled by the winding rule, cut to the window rectangle).
 
@@ -13,6 +14,7 @@
 #include <QRegion>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "outline/trace.h"
@@ -46,8 +48,8 @@ const char* OutcomeName(zuna::TraceOutcome o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zuna-test-trace PICTURE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: zuna-test-trace PICTURE [FRAME]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -59,7 +61,9 @@ int main(int argc, char** argv) {
     QByteArray data = file.readAll();
     QBuffer buffer(&data);
     QImageReader reader(&buffer);
-    const QImage img = reader.read();
+    QImage img = reader.read();
+    for (int frame = argc == 3 ? std::atoi(argv[2]) : 0; frame > 0 && !img.isNull(); --frame)
+        img = reader.read();
     if (img.isNull()) {
         std::fprintf(stderr, "zuna-test-trace: not a picture: %s\n", argv[1]);
         return 1;

@@ -1,5 +1,5 @@
 /* Prints a window's geometry on the root and its SHAPE bounding rectangles, for end-to-end tests:
- * zuna-test-xshape WINDOW-ID. Output: "geometry X Y W H", "shaped 0|1", then one "rect X Y W H" per
+ * zuna-test-xshape WINDOW-ID. Output: "geometry X Y W H", "mapped 0|1", "shaped 0|1", then one "rect X Y W H" per
  * rectangle, in window coordinates. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, s->root, 0, 0), NULL);
     if (!t) return 1;
     printf("geometry %d %d %d %d\n", t->dst_x, t->dst_y, g->width, g->height);
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), NULL);
+    printf("mapped %d\n", a && a->map_state != XCB_MAP_STATE_UNMAPPED);
     xcb_shape_query_extents_reply_t* e = xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, w), NULL);
     printf("shaped %d\n", e ? e->bounding_shaped : 0);
     xcb_shape_get_rectangles_reply_t* r =

@@ -19,6 +19,15 @@ struct Drawing {
 inline constexpr QRgb kBackground = 0xFF9CCFEA;
 
 Drawing drawTamo(QPointF shift);
+
+// Zuna in a pose of its animation: where its right arm is (centre and tilt), and whether its
+// eyes are shut. The default pose is Tamo.gif's.
+struct TamoPose {
+    QPointF arm{101, 94};
+    double armDegrees = -35;
+    bool eyesShut = false;
+};
+Drawing drawTamoPose(QPointF shift, const TamoPose& pose);
 Drawing drawPointerHand(QPointF shift);
 Drawing drawPointerArrow(QPointF shift);
 Drawing drawFly(QPointF shift);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "figures.h"
 #include "picture.h"
@@ -48,6 +49,72 @@ bool writeGif(const QString& dir, const char* name, const std::function<Drawing(
     return false;
 }
 
+// One frame of an animation: a pose and how long it shows, in hundredths of a second.
+struct Pose {
+    drawdata::TamoPose pose;
+    int delayCs;
+};
+
+// Draws every pose with one palette and one nudge, so that the body stays where it is from
+// frame to frame, and writes them as one looping GIF; false when no nudge gives every frame
+// a good outline.
+bool writeAnimation(const QString& dir, const char* name, const std::vector<Pose>& poses) {
+    static const QPointF nudges[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 2}, {-1, 0}};
+    for (QPointF nudge : nudges) {
+        gif::Image animation;
+        std::string problem;
+        std::vector<int> vertices;
+        for (const Pose& pose : poses) {
+            const Drawing d = drawdata::drawTamoPose(nudge, pose.pose);
+            gif::Image frame =
+                drawdata::flatten(d.art, drawdata::blendedPalette(d.background, d.inks));
+            const drawdata::OutlineCheck check = drawdata::checkOutline(frame, kMargin);
+            if (!check.ok) {
+                problem = check.problem;
+                break;
+            }
+            vertices.push_back(check.vertices);
+            if (animation.frames.empty()) {
+                animation = frame;
+                animation.frames.clear();
+                animation.loop = true;
+            }
+            frame.frames[0].delayCs = pose.delayCs;
+            animation.frames.push_back(std::move(frame.frames[0]));
+        }
+        if (!problem.empty()) {
+            std::printf("%s nudged (%g, %g): %s\n", name, nudge.x(), nudge.y(), problem.c_str());
+            continue;
+        }
+        const std::string path = (dir + "/" + name).toStdString();
+        if (!gif::WriteFile(path, animation)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return false;
+        }
+        std::printf("%s: %dx%d, %zu frames, nudged (%g, %g), outlines of", name,
+                    animation.screenWidth, animation.screenHeight, animation.frames.size(),
+                    nudge.x(), nudge.y());
+        for (int v : vertices) std::printf(" %d", v);
+        std::printf(" vertices\n");
+        return true;
+    }
+    std::fprintf(stderr, "%s: no placement gives every frame a usable outline\n", name);
+    return false;
+}
+
+// Zuna waves its right arm, and blinks between two waves.
+std::vector<Pose> wavePoses() {
+    using drawdata::TamoPose;
+    const TamoPose rest;
+    const TamoPose half{{99, 80}, -65, false};
+    const TamoPose up{{102, 57}, 20, false};
+    const TamoPose over{{97, 54}, -10, false};
+    TamoPose blink = rest;
+    blink.eyesShut = true;
+    return {{rest, 120}, {half, 12}, {up, 15},    {over, 15},  {up, 15},  {over, 15},
+            {up, 15},    {half, 12}, {rest, 100}, {blink, 12}, {rest, 60}};
+}
+
 bool writePng(const QString& path, const QImage& image) {
     if (image.save(path, "PNG")) return true;
     std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
@@ -67,6 +134,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = writeGif(dir, "Tamo.gif", drawdata::drawTamo);
+    ok = writeAnimation(dir, "TamoWave.gif", wavePoses()) && ok;
     ok = writeGif(dir, "Pointer1.gif", drawdata::drawPointerHand) && ok;
     ok = writeGif(dir, "Pointer3.gif", drawdata::drawPointerArrow) && ok;
     ok = writeGif(dir, "Rupi.gif", drawdata::drawFly) && ok;

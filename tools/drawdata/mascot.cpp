@@ -57,6 +57,10 @@ void fillPart(QPainter& p, const QPainterPath& shape, const QPainterPath& cut, Q
 }  // namespace
 
 Drawing drawTamo(QPointF shift) {
+    return drawTamoPose(shift, TamoPose{});
+}
+
+Drawing drawTamoPose(QPointF shift, const TamoPose& pose) {
     Drawing d{blankCanvas(120, 140),
               kBackground,
               {kOutline, kBody, kBodyShadow, kBodyLight, kCheek, kEye, kEyeLow, kWhite, kLeaf,
@@ -93,10 +97,10 @@ Drawing drawTamo(QPointF shift) {
         fillAndOutline(p, foot, kBodyShadow, line);
     }
     const QPainterPath armL = ellipse(QPointF(17, 94), 8, 12.5, 35);
-    const QPainterPath armR = ellipse(QPointF(101, 94), 8, 12.5, -35);
+    const QPainterPath armR = ellipse(pose.arm, 8, 12.5, pose.armDegrees);
     fillAndOutline(p, armL, kBody, line);
     fillAndOutline(p, armR, kBody, line);
-    fillPart(p, armR, ellipse(QPointF(99, 91), 7, 12, -35), kBodyShadow);
+    fillPart(p, armR, ellipse(pose.arm + QPointF(-2, -3), 7, 12, pose.armDegrees), kBodyShadow);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(kOutline), line));
     p.drawPath(armR);
@@ -120,8 +124,17 @@ Drawing drawTamo(QPointF shift) {
     p.drawPath(ellipse(QPointF(29, 96), 7.5, 4.5));
     p.drawPath(ellipse(QPointF(89, 96), 7.5, 4.5));
 
-    // Eyes: dark ovals, lighter below, two catch-lights each.
+    // Eyes: dark ovals, lighter below, two catch-lights each; shut, two smiling arcs.
     for (double x : {44.0, 74.0}) {
+        if (pose.eyesShut) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(kEye), 2.6, Qt::SolidLine, Qt::RoundCap));
+            QPainterPath lid(QPointF(x - 7, 83));
+            lid.quadTo(QPointF(x, 89), QPointF(x + 7, 83));
+            p.drawPath(lid);
+            p.setPen(Qt::NoPen);
+            continue;
+        }
         const QPainterPath eye = ellipse(QPointF(x, 82), 7.5, 10.5);
         p.setBrush(QColor(kEye));
         p.drawPath(eye);

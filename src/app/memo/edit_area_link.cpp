@@ -7,15 +7,15 @@
 #include <cstring>
 
 #include "memo_edit.h"
+#include "platform/qt/x11.h"
 
 namespace zuna::memo {
 
 EditAreaLink::EditAreaLink(MemoEdit* edit) : QObject(edit), edit_(edit) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return;
-    c_ = x11->connection();
-    areaAtom_ = intern(editlink::kAreaProperty);
-    scrollAtom_ = intern(editlink::kScrollMessage);
+    c_ = qt::xConnection();
+    if (!c_) return;
+    areaAtom_ = qt::internAtom(c_, editlink::kAreaProperty);
+    scrollAtom_ = qt::internAtom(c_, editlink::kScrollMessage);
     if (areaAtom_ == XCB_ATOM_NONE || scrollAtom_ == XCB_ATOM_NONE) {
         c_ = nullptr;
         return;
@@ -35,14 +35,6 @@ EditAreaLink::EditAreaLink(MemoEdit* edit) : QObject(edit), edit_(edit) {
 
 EditAreaLink::~EditAreaLink() {
     if (c_) qApp->removeNativeEventFilter(this);
-}
-
-xcb_atom_t EditAreaLink::intern(const char* name) const {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
 }
 
 bool EditAreaLink::eventFilter(QObject*, QEvent* event) {

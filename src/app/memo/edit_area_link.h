@@ -28,7 +28,6 @@ protected:
 private:
     // Writes the current metrics to the area's property when they changed.
     void publish();
-    xcb_atom_t intern(const char* name) const;
 
     MemoEdit* edit_;
     xcb_connection_t* c_ = nullptr;

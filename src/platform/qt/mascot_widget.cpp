@@ -20,9 +20,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <utility>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
+#include "platform/qt/animation.h"
 #include "platform/qt/startup_steps.h"
 #include "platform/qt/x11.h"
 
@@ -76,7 +78,10 @@ public:
         setMouseTracking(false);
     }
 
-    bool load(const std::string& path) {
+    // With keepFrames, the reader of a picture with more frames goes on to `decoder`.
+    bool load(const std::string& path, bool keepFrames = false) {
+        frame_ = nullptr;
+        decoder.reset();
         // The window is hidden while it takes a new picture: the old picture and the window's
         // backing store of its size go first, so that neither is alive beside the new picture
         // and its decoded form. The toolkit sizes the backing store again at the next paint.
@@ -84,12 +89,12 @@ public:
         QBackingStore* store = window()->backingStore();
         if (store && !window()->isVisible() && store->size().width() * store->size().height() > 1)
             store->resize(QSize(1, 1));
-        QFile file;
-        if (!openPicture(file, path)) return false;
+        auto file = std::make_unique<QFile>();
+        if (!openPicture(*file, path)) return false;
+        auto reader = std::make_unique<QImageReader>(file.get());
         QImage shown;
         {
-            QImageReader reader(&file);
-            const QImage img = reader.read();
+            const QImage img = reader->read();
             if (img.isNull()) return false;
             // Transparent pixels show the window colour, and so read as that colour.
             shown = QImage(img.size(), QImage::Format_RGBX8888);
@@ -101,8 +106,19 @@ public:
         shown_ = std::move(shown);
         setFixedSize(shown_.size());
         update();
+        if (keepFrames && reader->supportsAnimation())
+            decoder = FrameDecoder::open(std::move(file), std::move(reader), shown_.size(),
+                                         palette().color(QPalette::Base));
         return true;
     }
+
+    // Shows a frame of the animation instead of the first (null: the first again).
+    void showFrame(const QImage* frame) {
+        frame_ = frame;
+        update();
+    }
+
+    const QImage& image() const { return shown_; }
 
     // RGBX8888 holds a pixel as the bytes R, G, B, X: read as a 32-bit word on this
     // little-endian machine that is 0xXXBBGGRR, the program's colour once X is masked off.
@@ -118,12 +134,13 @@ public:
     }
 
     PicEvents* events = nullptr;
+    std::unique_ptr<FrameDecoder> decoder;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Base));
-        p.drawImage(0, 0, shown_);
+        p.drawImage(0, 0, frame_ ? *frame_ : shown_);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (events && events->down)
@@ -148,13 +165,16 @@ protected:
 
 private:
     QImage shown_;
+    const QImage* frame_ = nullptr;
 };
 
 // The mascot never takes the keyboard: it has no use for keys, and a window manager may focus
 // a window that comes back from the minimised state (openbox does, whatever the user time
 // says). Its popup menu takes the keyboard by its own grab while it is open.
 MascotWidget::MascotWidget()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      animation_([this](const ShownFrame& f) { showFrame(f); },
+                 [this] { return !QWidget::isVisible() || isMinimized(); }) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(64, 64, 64));
     setPalette(pal);
@@ -348,12 +368,15 @@ void MascotWidget::setRegion(const POINT* points, int count) {
     QPolygon poly;
     poly.reserve(count);
     for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
-    const QRegion region(poly, Qt::WindingFill);
     qCDebug(lcX11, "shape of %d vertices on 0x%llx", count, static_cast<unsigned long long>(handle()));
+    applyRegion(QRegion(poly, Qt::WindingFill));
+    startupStep("region, shape");
+}
+
+void MascotWidget::applyRegion(const QRegion& region) {
     emptyShape_ = region.isEmpty();
     if (!emptyShape_) {
         setMask(region);
-        startupStep("region, shape");
         return;
     }
     // An outline without area shows nothing and lets every click through. Qt reads an empty
@@ -381,10 +404,33 @@ WinId MascotWidget::handle() const {
 }
 
 bool MascotWidget::loadPicture(const std::string& path) {
+    // The frames of the picture before go first.
+    animation_.stop();
+    pic_->showFrame(nullptr);
     startupStep("probe, resize");
-    const bool ok = pic_->load(path);
+    const bool ok = pic_->load(path, framesWanted_);
     startupStep("picture load");
     return ok;
+}
+
+void MascotWidget::setFramesWanted(bool on) { framesWanted_ = on; }
+
+FrameSource* MascotWidget::laterFrames() { return pic_->decoder.get(); }
+
+void MascotWidget::startAnimation(const std::vector<int>& delaysMs, int loopCount) {
+    std::unique_ptr<FrameDecoder> decoder = std::move(pic_->decoder);
+    if (!decoder || delaysMs.size() < 2) return;
+    // The first frame shows as loaded, with the region just set from its outline.
+    std::vector<ShownFrame> frames{{pic_->image(), mask()}};
+    for (ShownFrame& f : decoder->takeFrames()) frames.push_back(std::move(f));
+    decoder.reset();  // the reader and the colour grid
+    animation_.start(std::move(frames), delaysMs, loopCount);
+}
+
+// One repaint and one shape change a frame; the regions were made at load.
+void MascotWidget::showFrame(const ShownFrame& frame) {
+    pic_->showFrame(animation_.frame() == 0 ? nullptr : &frame.image);
+    applyRegion(frame.region);
 }
 
 PixelView MascotWidget::pixels() const { return pic_->view(); }

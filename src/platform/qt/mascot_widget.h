@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/animation.h"
 
 namespace zuna::qt {
 
@@ -53,6 +54,9 @@ public:
     WinId handle() const override;
     bool loadPicture(const std::string& path) override;
     PixelView pixels() const override;
+    void setFramesWanted(bool on) override;
+    FrameSource* laterFrames() override;
+    void startAnimation(const std::vector<int>& delaysMs, int loopCount) override;
 
     // Follows the window manager's changes of the minimised state (WM_STATE, _NET_WM_STATE).
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -61,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void showFrame(const ShownFrame& frame);
     int tppx() const;
     int tppy() const;
     // Puts the window where the program last placed it.
@@ -68,6 +73,8 @@ private:
     // After every show: the place, and an empty shape on what may be a new X window.
     void afterShow();
     void applyEmptyShape();
+    // The window's shape: a region, or nothing at all for an empty one.
+    void applyRegion(const QRegion& region);
 
     PicWidget* pic_;
     PicEvents events_;
@@ -79,6 +86,8 @@ private:
     // an empty mask means none).
     bool emptyShape_ = false;
     bool closing_ = false;
+    bool framesWanted_ = false;
+    FrameAnimation animation_;
 
     // The minimised state as the window manager last set it on the window minimizedOf_: read
     // once for each X window and again only when the window manager changes either property,

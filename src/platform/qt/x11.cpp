@@ -23,17 +23,22 @@ xcb_window_t xRoot() {
     return s ? s->root : 0;
 }
 
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    if (!c || !name) return XCB_ATOM_NONE;
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
 xcb_atom_t atom(const char* name) {
     static std::map<std::string, xcb_atom_t> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     xcb_connection_t* c = xConnection();
     if (!c) return XCB_ATOM_NONE;
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    const xcb_atom_t a = internAtom(c, name);
     cache[name] = a;
     return a;
 }

@@ -18,6 +18,10 @@ namespace zuna::qt {
 // Qt's connection to the X server, nullptr when the application does not run on xcb.
 xcb_connection_t* xConnection();
 xcb_window_t xRoot();
+// The atom of a name on connection c, created when the server has none yet; XCB_ATOM_NONE
+// without a connection or on any error.
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name);
+// The same on Qt's connection, each name asked of the server once.
 xcb_atom_t atom(const char* name);
 // A property's raw bytes (format 8) or 32-bit items, empty when absent or on any error.
 std::string propertyBytes(xcb_window_t w, xcb_atom_t property, xcb_atom_t type);

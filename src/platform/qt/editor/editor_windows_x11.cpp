@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,8 @@
 #include <memory>
 #include <thread>
 #include <utility>
+
+#include "platform/qt/x11.h"
 
 namespace zuna {
 
@@ -22,11 +23,6 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 template <typename T>
 Reply<T> own(T* r) {
     return Reply<T>(r, &std::free);
-}
-
-xcb_connection_t* QtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
 }
 
 // The editor's widget tree is a few levels deep; the bounds keep a hostile or odd window
@@ -46,22 +42,15 @@ int32_t Saturate(int64_t v) {
 
 }  // namespace
 
-EditorWindowsX11::EditorWindowsX11() : EditorWindowsX11(QtConnection()) {}
+EditorWindowsX11::EditorWindowsX11() : EditorWindowsX11(qt::xConnection()) {}
 
 EditorWindowsX11::EditorWindowsX11(xcb_connection_t* connection) : c_(connection) {
     if (c_ && xcb_connection_has_error(c_)) c_ = nullptr;
     // Serials of different mascots talking to one editor should not meet.
     nextSerial_ = (static_cast<uint32_t>(::getpid()) & 0xFFFFu) << 16;
-    areaAtom_ = intern(editlink::kAreaProperty);
-    scrollAtom_ = intern(editlink::kScrollMessage);
-    pidAtom_ = intern("_NET_WM_PID");
-}
-
-xcb_atom_t EditorWindowsX11::intern(const char* name) {
-    if (!c_) return XCB_ATOM_NONE;
-    auto r = own(xcb_intern_atom_reply(
-        c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    areaAtom_ = qt::internAtom(c_, editlink::kAreaProperty);
+    scrollAtom_ = qt::internAtom(c_, editlink::kScrollMessage);
+    pidAtom_ = qt::internAtom(c_, "_NET_WM_PID");
 }
 
 bool EditorWindowsX11::readFields(xcb_window_t area, Fields& out) {

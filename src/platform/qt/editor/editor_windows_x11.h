@@ -32,7 +32,6 @@ private:
     using Fields = std::array<uint32_t, editlink::FieldCount>;
     // The area's published fields; false when the window is gone or carries none.
     bool readFields(xcb_window_t area, Fields& out);
-    xcb_atom_t intern(const char* name);
     void waitViewable(xcb_window_t w);
 
     xcb_connection_t* c_ = nullptr;
