@@ -344,6 +344,24 @@ TEST(GetOsVer, ThisSystemIsAForeignPlatformReadOnce) {
     EXPECT_EQ(EditorName(name), "メモ帳");
 }
 
+TEST(GetOsVer, TheKernelNameComesFromTheSystemOnce) {
+    const struct {
+        const char* kernel;
+        const char* name;
+    } cases[] = {
+        {"Linux 6.1.0-13-amd64", "dwPlatformId= Linux 6.1.0-13-amd64"},
+        {"", "dwPlatformId= 4294967295"},  // the kernel could not be asked: the id alone
+    };
+    for (const auto& c : cases) {
+        FakeWorld w;
+        w.sys.kernel = c.kernel;
+        Form1 f{w.platform()};
+        EXPECT_EQ(Get_OS_Ver(f), c.name);
+        EXPECT_EQ(Get_OS_Ver(f), c.name);
+        EXPECT_EQ(w.sys.kernelReads, 1) << c.kernel;
+    }
+}
+
 TEST_F(CautionTest, EditorTitleFollowsTheSystem) {
     const struct {
         const char* os;

@@ -234,6 +234,9 @@ Platform FakeWorld::platform() {
 bool FakeSystem::fileExists(const std::string& path) { return os::FileExists(path); }
 bool FakeSystem::isFolder(const std::string& path) { return os::IsFolder(path); }
 std::vector<std::string> FakeSystem::listFiles(const std::string& folder) { return os::ListFiles(folder); }
-std::string FakeSystem::kernelName() { return os::KernelName(); }
+std::string FakeSystem::kernelName() {
+    ++kernelReads;
+    return kernel ? *kernel : os::KernelName();
+}
 
 }  // namespace zuna::fake

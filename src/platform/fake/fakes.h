@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -198,6 +199,8 @@ public:
     std::function<void(int64_t)> onStart;  // runs after each start, with the new process's id
     std::vector<std::string> opened;
     bool ended = false;
+    std::optional<std::string> kernel;  // the kernel's name and release; unset: this machine's
+    int kernelReads = 0;
 };
 
 class FakeRandom final : public Random {
