@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     }
     if (i >= argc) {
         fprintf(stderr,
-                "usage: mapwatch [--match TEXT] [--timeout SECONDS] [--keep] [--clock] -- PROGRAM ARG...\n");
+                "usage: mapwatch [--match TEXT] [--timeout SECONDS] [--keep] [--clock] -- PROGRAM "
+                "ARG...\n");
         return 2;
     }
     xcb_connection_t* c = xcb_connect(NULL, NULL);

@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
-
 #include <cmath>
 
 int main(int argc, char** argv) {
@@ -19,7 +18,8 @@ int main(int argc, char** argv) {
     QPolygon outline;
     for (int i = 0; i < 64; ++i) {
         const double a = i * 2 * M_PI / 64;
-        outline << QPoint(64 + static_cast<int>(60 * std::cos(a)), 81 + static_cast<int>(75 * std::sin(a)));
+        outline << QPoint(64 + static_cast<int>(60 * std::cos(a)),
+                          81 + static_cast<int>(75 * std::sin(a)));
     }
     w.setMask(QRegion(outline, Qt::WindingFill));
     const QPoint home(300, 200);

@@ -57,12 +57,13 @@ public:
         return p;
     }
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                            bytes.size()));
+        return write(name,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
     // A sub-folder holding one-byte files of the given names.
-    std::string folder(const std::string& name, std::initializer_list<std::string> files = {}) const {
+    std::string folder(const std::string& name,
+                       std::initializer_list<std::string> files = {}) const {
         const std::string dir = file(name);
         std::filesystem::create_directories(dir);
         for (const auto& f : files) std::ofstream(dir + "/" + f).put('x');

@@ -1,16 +1,16 @@
 // zuna: a desktop mascot. One process is one mascot.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "behaviour/appearance.h"
 #include "behaviour/motion.h"
@@ -22,8 +22,8 @@
 #include "platform/qt/editor/editor_windows_x11.h"
 #include "platform/qt/mascot_widget.h"
 #include "platform/qt/qt_services.h"
-#include "platform/qt/translations.h"
 #include "platform/qt/startup_steps.h"
+#include "platform/qt/translations.h"
 #include "platform/random.h"
 #include "settings_dialog/form2_examples_widget.h"
 #include "settings_dialog/form2_host.h"
@@ -52,7 +52,8 @@ void onTerminate(int signo) {
     ::_exit(128 + signo);
 }
 
-const char kNoDisplay[] = "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n";
+const char kNoDisplay[] =
+    "zuna: no X display to show the mascot on (DISPLAY is unset or cannot be opened)\n";
 
 // While Qt opens its connection: a display that cannot be opened ends the process with our
 // one line and status 1, not Qt's lines and an abort. Only Qt's own connection is opened, so
@@ -190,14 +191,18 @@ int main(int argc, char** argv) {
         icon.addFile(QString::fromStdString(folder + "icons/zuna-" + size + ".png"));
     window.setWindowIcon(icon);
     zuna::qt::startupStep("icons");
-    window.setPictureOffset(windows.GetSystemMetrics(zuna::SM_CXFRAME),
-                            windows.GetSystemMetrics(zuna::SM_CXFRAME) +
-                                windows.GetSystemMetrics(zuna::SM_CYCAPTION));
+    window.setPictureOffset(
+        windows.GetSystemMetrics(zuna::SM_CXFRAME),
+        windows.GetSystemMetrics(zuna::SM_CXFRAME) + windows.GetSystemMetrics(zuna::SM_CYCAPTION));
 
     bool closed = false;
     zuna::qt::PicEvents events;
-    events.down = [&](int16_t b, int16_t s, float x, float y) { zuna::Pic_MouseDown(f, b, s, x, y); };
-    events.move = [&](int16_t b, int16_t s, float x, float y) { zuna::Pic_MouseMove(f, b, s, x, y); };
+    events.down = [&](int16_t b, int16_t s, float x, float y) {
+        zuna::Pic_MouseDown(f, b, s, x, y);
+    };
+    events.move = [&](int16_t b, int16_t s, float x, float y) {
+        zuna::Pic_MouseMove(f, b, s, x, y);
+    };
     events.up = [&](int16_t b, int16_t s, float x, float y) { zuna::Pic_MouseUp(f, b, s, x, y); };
     events.dblClick = [&] { zuna::Pic_DblClick(f); };
     events.closing = [&] {

@@ -66,6 +66,8 @@ int64_t MinutesBetween(const DateTime& a, const DateTime& b) {
     return floorDiv(b.serial(), 60) - floorDiv(a.serial(), 60);
 }
 
-int64_t SecondsBetween(const DateTime& a, const DateTime& b) { return b.serial() - a.serial(); }
+int64_t SecondsBetween(const DateTime& a, const DateTime& b) {
+    return b.serial() - a.serial();
+}
 
 }  // namespace zuna

@@ -16,7 +16,8 @@ namespace zuna {
 namespace {
 
 std::atomic<unsigned> terminateRequests{0};
-static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handler needs a lock-free counter");
+static_assert(std::atomic<unsigned>::is_always_lock_free,
+              "the signal handler needs a lock-free counter");
 
 // What tells one version of a file from the next: every completed rewrite renames a new file
 // over the old one.
@@ -27,7 +28,8 @@ struct Version {
     off_t size = 0;
     long long mtimeNs = 0;
     bool operator==(const Version& o) const {
-        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtimeNs == o.mtimeNs;
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+               mtimeNs == o.mtimeNs;
     }
 };
 
@@ -56,7 +58,9 @@ bool ownFolder(const std::string& dir) {
 
 }  // namespace
 
-void NoteTerminateRequest() { terminateRequests.fetch_add(1, std::memory_order_relaxed); }
+void NoteTerminateRequest() {
+    terminateRequests.fetch_add(1, std::memory_order_relaxed);
+}
 
 FileLock::FileLock(const std::string& path, int patienceMs, const std::string& watched,
                    unsigned createMode) {
@@ -65,8 +69,9 @@ FileLock::FileLock(const std::string& path, int patienceMs, const std::string& w
     // O_NONBLOCK: a FIFO under the lock's name opens at once (and is refused below) instead of
     // waiting for a writer; O_NOFOLLOW: a link planted under the name is not followed.
     // Read access is all flock needs.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                          static_cast<mode_t>(createMode));
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+               static_cast<mode_t>(createMode));
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
@@ -108,10 +113,12 @@ FileLock::~FileLock() {
 }
 
 std::string PrivateLockFolder(const std::string& runtimeDir, const std::string& tmpDir) {
-    if (!runtimeDir.empty() && runtimeDir.front() == '/' && ownFolder(runtimeDir)) return runtimeDir;
+    if (!runtimeDir.empty() && runtimeDir.front() == '/' && ownFolder(runtimeDir))
+        return runtimeDir;
     std::string base = !tmpDir.empty() && tmpDir.front() == '/' ? tmpDir : std::string("/tmp");
     while (base.size() > 1 && base.back() == '/') base.pop_back();
-    const std::string dir = (base == "/" ? std::string() : base) + "/zuna-" + std::to_string(::geteuid());
+    const std::string dir =
+        (base == "/" ? std::string() : base) + "/zuna-" + std::to_string(::geteuid());
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
     // A name someone else made first (or a link to elsewhere) is theirs, not ours.
     return ownFolder(dir) ? dir : std::string();

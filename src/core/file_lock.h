@@ -12,7 +12,7 @@ namespace zuna {
 void NoteTerminateRequest();
 
 class FileLock {
-  public:
+public:
     // Takes an exclusive flock on the file at path, creating it (mode 0600 | wanted bits under
     // the umask) when missing. Waits for another holder while it makes progress, that is while
     // the file at `watched` keeps being replaced (leave it empty for none), and gives up once
@@ -24,7 +24,7 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return fd_ >= 0; }
 
-  private:
+private:
     int fd_ = -1;
 };
 

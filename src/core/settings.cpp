@@ -14,7 +14,9 @@ std::string ExeFolder(const Form1& f) {
     return exe.substr(0, slash);
 }
 
-std::string ExeName(const Form1& f) { return ExeFileName(f.P.sys->exePath()); }
+std::string ExeName(const Form1& f) {
+    return ExeFileName(f.P.sys->exePath());
+}
 
 std::string ExeFolderSlash(const Form1& f) {
     std::string d = ExeFolder(f);
@@ -33,7 +35,8 @@ std::string INI_Read(Form1& f, const std::string& file, const std::string& secti
     const std::string value = IniFile::read(file, section, item);
     if (!value.empty()) return value;
     if (dsp != 0) {
-        MsgBox(f, "｢" + file + "｣ｾｸｼｮﾝ｢" + section + "｣ｱｲﾃﾑ｢" + item + "｣が未設定です。", "INI_Read");
+        MsgBox(f, "｢" + file + "｣ｾｸｼｮﾝ｢" + section + "｣ｱｲﾃﾑ｢" + item + "｣が未設定です。",
+               "INI_Read");
         if (dsp == 2) f.P.sys->endNow();
     }
     return std::string();

@@ -34,7 +34,9 @@ void numberInstance(Form1& f) {
     f.window().setCaption("ズナ" + f.INST_NO);
 }
 
-double readValue(Form1& f, const char* key) { return Val(INI_Read_CAP(f, key, 0)); }
+double readValue(Form1& f, const char* key) {
+    return Val(INI_Read_CAP(f, key, 0));
+}
 
 void loadSettings(Form1& f) {
     MascotWindow& w = f.window();

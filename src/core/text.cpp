@@ -9,15 +9,21 @@
 namespace zuna {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 template <typename T>
 T roundSaturated(double v) {
     if (std::isnan(v)) return 0;
     const double r = std::nearbyint(v);  // the default rounding mode: half to even
-    if (r <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-    if (r >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (r <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (r >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
     return static_cast<T>(r);
 }
 
@@ -26,8 +32,9 @@ std::string shortest(double v, int maxDigits) {
     char buf[64];
     for (int p = 1; p <= maxDigits; ++p) {
         std::snprintf(buf, sizeof buf, "%.*g", p, v);
-        if (maxDigits >= 17 ? std::strtod(buf, nullptr) == v
-                            : static_cast<float>(std::strtod(buf, nullptr)) == static_cast<float>(v))
+        if (maxDigits >= 17
+                ? std::strtod(buf, nullptr) == v
+                : static_cast<float>(std::strtod(buf, nullptr)) == static_cast<float>(v))
             break;
     }
     std::string s = buf;
@@ -84,12 +91,20 @@ double Val(std::string_view text) {
     return negative ? -v : v;
 }
 
-int16_t RoundTo16(double v) { return roundSaturated<int16_t>(v); }
-int32_t RoundTo32(double v) { return roundSaturated<int32_t>(v); }
+int16_t RoundTo16(double v) {
+    return roundSaturated<int16_t>(v);
+}
+int32_t RoundTo32(double v) {
+    return roundSaturated<int32_t>(v);
+}
 
-std::string DecimalText(double v) { return shortest(v, 17); }
+std::string DecimalText(double v) {
+    return shortest(v, 17);
+}
 
-std::string SingleText(float v) { return shortest(static_cast<double>(v), 7); }
+std::string SingleText(float v) {
+    return shortest(static_cast<double>(v), 7);
+}
 
 namespace {
 std::string signedSpace(std::string s, bool negative) {
@@ -102,9 +117,13 @@ std::string signedSpace(std::string s, bool negative) {
 }
 }  // namespace
 
-std::string SignedSpaceText(double v) { return signedSpace(DecimalText(v), v < 0); }
+std::string SignedSpaceText(double v) {
+    return signedSpace(DecimalText(v), v < 0);
+}
 
-std::string SignedSpaceSingle(float v) { return signedSpace(SingleText(v), v < 0); }
+std::string SignedSpaceSingle(float v) {
+    return signedSpace(SingleText(v), v < 0);
+}
 
 std::string Format0_0(double v) {
     char buf[64];
@@ -135,8 +154,8 @@ std::u32string ToU32(std::string_view s) {
             if ((cc >> 6) != 2) ok = false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                   cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                   (len == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
             ok = false;
         if (!ok) {
             out.push_back(U'\uFFFD');
@@ -172,7 +191,9 @@ std::string ToUtf8(std::u32string_view text) {
     return out;
 }
 
-std::size_t CharCount(std::string_view utf8) { return ToU32(utf8).size(); }
+std::size_t CharCount(std::string_view utf8) {
+    return ToU32(utf8).size();
+}
 
 std::string LeftChars(std::string_view utf8, std::size_t n) {
     std::u32string u = ToU32(utf8);
@@ -184,7 +205,7 @@ char32_t FoldCase(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
     if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
-    if (c >= 0x410 && c <= 0x42F) return c + 32;                  // Cyrillic
+    if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic
     if (c >= 0x400 && c <= 0x40F) return c + 80;
     if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;  // full-width Latin
     return c;

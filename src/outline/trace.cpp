@@ -10,7 +10,7 @@ constexpr int16_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // The colours of the loaded picture, read straight from its rows; the walk reads up to eight
 // of them per step, so no call through an interface here. Counts every read.
 class Reader {
-  public:
+public:
     explicit Reader(const PixelView& v) : v_(v) {}
     int32_t at(int16_t x, int16_t y) {
         ++reads;
@@ -20,7 +20,7 @@ class Reader {
     }
     int64_t reads = 0;
 
-  private:
+private:
     const PixelView& v_;
 };
 

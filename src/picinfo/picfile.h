@@ -12,7 +12,7 @@ namespace zuna {
 // A picture file open for reading, closed when the object goes. Only regular files open:
 // a folder, a FIFO or a device would either fail on the first read or never end a walk.
 class PicFile {
-  public:
+public:
     explicit PicFile(const std::string& path);
     ~PicFile();
     PicFile(const PicFile&) = delete;
@@ -25,7 +25,7 @@ class PicFile {
     // every walk over a truncated file still comes to an end.
     void read(int64_t pos, unsigned char* out, std::size_t n);
 
-  private:
+private:
     bool loadBlock(int64_t start);
 
     static constexpr std::size_t kBlockSize = 4096;

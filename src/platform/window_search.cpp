@@ -98,8 +98,11 @@ int32_t Get_Sys_Met(Form1& f, const std::string& name) {
     static const struct {
         const char* name;
         SystemMetric index;
-    } kTable[] = {{"CAP", SM_CYCAPTION}, {"BDR", SM_CXFRAME}, {"MNH", SM_CYMENU},
-                  {"SLH", SM_CYHSCROLL}, {"SLW", SM_CXVSCROLL}};
+    } kTable[] = {{"CAP", SM_CYCAPTION},
+                  {"BDR", SM_CXFRAME},
+                  {"MNH", SM_CYMENU},
+                  {"SLH", SM_CYHSCROLL},
+                  {"SLW", SM_CXVSCROLL}};
     int index = -1;
     for (const auto& e : kTable)
         if (EqualsAsciiIgnoreCase(name, e.name)) index = e.index;
@@ -122,8 +125,12 @@ WinId Find_Wild_Window(Form1& f, const std::string& classPattern,
     return s.WIN_FOUND;
 }
 
-std::string Get_Win_Text(Form1& f, WinId w) { return LeftChars(f.P.windows->GetWindowText(w), 99); }
+std::string Get_Win_Text(Form1& f, WinId w) {
+    return LeftChars(f.P.windows->GetWindowText(w), 99);
+}
 
-std::string Get_Win_Class(Form1& f, WinId w) { return LeftChars(f.P.windows->GetClassName(w), 98); }
+std::string Get_Win_Class(Form1& f, WinId w) {
+    return LeftChars(f.P.windows->GetClassName(w), 98);
+}
 
 }  // namespace zuna

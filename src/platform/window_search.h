@@ -21,7 +21,8 @@ int32_t Get_Sys_Met(Form1& f, const std::string& name);
 // The first top-level window whose caption fits the caption pattern or whose class name fits
 // the class pattern (an empty pattern skips its test); 0 when none. Both patterns empty is a
 // fault of the caller: a message, then the end of the process.
-WinId Find_Wild_Window(Form1& f, const std::string& classPattern, const std::string& captionPattern);
+WinId Find_Wild_Window(Form1& f, const std::string& classPattern,
+                       const std::string& captionPattern);
 
 // A window's caption (at most 99 characters) and class name (at most 98).
 std::string Get_Win_Text(Form1& f, WinId w);

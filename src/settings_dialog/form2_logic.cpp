@@ -81,9 +81,10 @@ void Form2Logic::Form_Load() {
     view_.move(OnScreen(left, kForm2Width, scr.widthTwips),
                OnScreen(top, kForm2Height, scr.heightTwips));
 
-    const bool marked[7] = {f_.TMR_MOD == 1,   f_.TMR_MOD == 2,   f_.AUTO_CHANGER != 0,
-                            f_.MOVE_MODE == kKoreKore, f_.MOVE_MODE == kBuruBuru,
-                            f_.MOVE_MODE == kKuruKuru, f_.MOVE_MODE == kTenMetsu};
+    const bool marked[7] = {f_.TMR_MOD == 1,           f_.TMR_MOD == 2,
+                            f_.AUTO_CHANGER != 0,      f_.MOVE_MODE == kKoreKore,
+                            f_.MOVE_MODE == kBuruBuru, f_.MOVE_MODE == kKuruKuru,
+                            f_.MOVE_MODE == kTenMetsu};
     for (int i = 0; i < 7; ++i)
         view_.setCaption(static_cast<Caption>(i),
                          std::string(marked[i] ? form2_text::kMarkOn : form2_text::kMarkOff) +
@@ -192,8 +193,8 @@ void Form2Logic::commit() {
     INI_Write_CAP(f_, key::kAutoChangeMin, trimmed(TextBox::Text2_1));
     f_.AUTO_MIN = RoundTo16(Val(text(TextBox::Text2_1)));
 
-    static const char* const keys[5] = {key::kKoreDX, key::kKoreDY, key::kKoreSP,
-                                        key::kBuruDXY, key::kKuruR};
+    static const char* const keys[5] = {key::kKoreDX, key::kKoreDY, key::kKoreSP, key::kBuruDXY,
+                                        key::kKuruR};
     int16_t* const members[5] = {&f_.MOV_KORE_DX, &f_.MOV_KORE_DY, &f_.MOV_KORE_SP,
                                  &f_.MOV_BURU_DXY, &f_.MOV_KURU_R};
     for (int k = 0; k < 5; ++k) {

@@ -1,5 +1,7 @@
 #include "settings_dialog/form2_widget.h"
 
+#include <qdrawutil.h>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -13,8 +15,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWindow>
-#include <qdrawutil.h>
-
 #include <algorithm>
 
 #include "core/form1.h"

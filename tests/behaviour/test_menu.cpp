@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // A mascot whose executable lives in a folder of its own, so that its zuna.ini can be read back.
 class MenuTest : public ::testing::Test {
-  protected:
+protected:
     MenuTest() {
         w.sys.exe = dir + "/zuna";
         w.window.caption_ = "ズナ1";

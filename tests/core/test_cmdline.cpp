@@ -28,11 +28,11 @@ protected:
         world.sys.exe = dir.file("zuna");
         pic = dir.file("my pics b.gif");
         test::WriteFile(pic, test::GifHeader(12, 12));
-        world.window.pictures[pic] = fake::PictureFromAscii(
-            {"............", "............", "....####....", "...######...", "..########..",
-             "..########..", "..########..", "...######...", "....####....", "............",
-             "............", "............"},
-            {{'.', 0x00FF8040}, {'#', 0x000000FF}});
+        world.window.pictures[pic] =
+            fake::PictureFromAscii({"............", "............", "....####....", "...######...",
+                                    "..########..", "..########..", "..########..", "...######...",
+                                    "....####....", "............", "............", "............"},
+                                   {{'.', 0x00FF8040}, {'#', 0x000000FF}});
     }
     void start(const std::string& args) {
         world.sys.args = args;
@@ -86,11 +86,14 @@ TEST_F(CommandLine, ParameterReplacementsOfEachMode) {
         int16_t Form1::*member;
         double expected;
     } cases[] = {
-        {"/M=3/P1=0", 3, &Form1::MOV_BURU_DXY, 5},   {"/M=3/P1= 7 ", 3, &Form1::MOV_BURU_DXY, 7},
-        {"/M=4/P1=1", 4, &Form1::MOV_KURU_R, 30},    {"/M=4/P1=2", 4, &Form1::MOV_KURU_R, 2},
+        {"/M=3/P1=0", 3, &Form1::MOV_BURU_DXY, 5},
+        {"/M=3/P1= 7 ", 3, &Form1::MOV_BURU_DXY, 7},
+        {"/M=4/P1=1", 4, &Form1::MOV_KURU_R, 30},
+        {"/M=4/P1=2", 4, &Form1::MOV_KURU_R, 2},
         {"/M=2/P1= 0/P2= 9/P3= 40", 2, &Form1::MOV_KORE_DX, 0},
         {"/M=2/P1= 0/P2= 9/P3= 40", 2, &Form1::MOV_KORE_SP, 40},
-        {"/M=2/P1=abc", 2, &Form1::MOV_KORE_DX, 30}, {"/X=5", 0, &Form1::MOV_KORE_DX, 0},
+        {"/M=2/P1=abc", 2, &Form1::MOV_KORE_DX, 30},
+        {"/X=5", 0, &Form1::MOV_KORE_DX, 0},
     };
     for (const auto& c : cases) {
         start(pic + " " + c.switches);
@@ -124,7 +127,8 @@ TEST_F(CommandLine, FailuresShowTheirMessage) {
     } cases[] = {
         {pic + " /M=9", {"動作指定引数(/M=9)異常"}},
         {"/gone.gif /M=1", {"ﾋﾟｸﾁｬﾌｧｲﾙ /gone.gif Not Found"}},
-        {pic, {"引数の指定(/M/X/Y/P1/P2)がありません", "ﾋﾟｸﾁｬﾌｧｲﾙ『』は存在しない、または異常です"}},
+        {pic,
+         {"引数の指定(/M/X/Y/P1/P2)がありません", "ﾋﾟｸﾁｬﾌｧｲﾙ『』は存在しない、または異常です"}},
     };
     for (const auto& c : cases) {
         world.dialogs.messages.clear();

@@ -2,12 +2,12 @@
 // links or someone else's, a terminate request during the wait, the private lock folder, and
 // temporary files left by killed writers.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,7 +37,7 @@ double SecondsSince(Clock::time_point t) {
 // Another process holding the lock file's flock until it is killed, as a stopped mascot or
 // `flock zuna.ini.lock sleep` does.
 class Holder {
-  public:
+public:
     explicit Holder(const std::string& lockPath) {
         int ready[2];
         if (::pipe(ready) != 0) throw std::runtime_error("pipe");
@@ -63,7 +63,7 @@ class Holder {
     bool held() const { return held_; }
     pid_t pid() const { return pid_; }
 
-  private:
+private:
     pid_t pid_ = -1;
     bool held_ = false;
 };
@@ -117,7 +117,8 @@ TEST(IniFileLock, LockFilesThatAreNotPlainFilesOfOursAreRefusedAtOnce) {
         void (*make)(const std::string& lock, const std::string& dir);
     };
     const Case cases[] = {
-        {"a FIFO", [](const std::string& lock, const std::string&) { ::mkfifo(lock.c_str(), 0600); }},
+        {"a FIFO",
+         [](const std::string& lock, const std::string&) { ::mkfifo(lock.c_str(), 0600); }},
         {"a link to a file",
          [](const std::string& lock, const std::string& dir) {
              WriteText(dir + "/elsewhere", "keep\n");
@@ -127,7 +128,8 @@ TEST(IniFileLock, LockFilesThatAreNotPlainFilesOfOursAreRefusedAtOnce) {
          [](const std::string& lock, const std::string& dir) {
              (void)!::symlink((dir + "/planted").c_str(), lock.c_str());
          }},
-        {"a folder", [](const std::string& lock, const std::string&) { ::mkdir(lock.c_str(), 0700); }},
+        {"a folder",
+         [](const std::string& lock, const std::string&) { ::mkdir(lock.c_str(), 0700); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +170,8 @@ pid_t DeadPid() {
 
 std::set<std::string> Entries(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
     return names;
 }
 
@@ -182,12 +185,11 @@ TEST(IniFileLock, TheNextWriteRemovesOnlyTemporaryFilesOfDeadWriters) {
     const std::string alive = std::to_string(live.pid());
     const std::string mine = std::to_string(::getpid());
     const std::set<std::string> kept = {
-        "zuna.ini.tmp." + alive + ".0",      // another writer's, still alive
-        "zuna.ini.tmp." + mine + ".7",       // this process's own
-        "other.ini.tmp." + dead + ".0",      // another settings file's
-        "zuna.ini.tmp." + dead,              // not the name a writer gives
-        "zuna.ini.tmp.x" + dead + ".0",
-        "zuna.ini.tmp." + dead + ".0.bak",
+        "zuna.ini.tmp." + alive + ".0",  // another writer's, still alive
+        "zuna.ini.tmp." + mine + ".7",   // this process's own
+        "other.ini.tmp." + dead + ".0",  // another settings file's
+        "zuna.ini.tmp." + dead,          // not the name a writer gives
+        "zuna.ini.tmp.x" + dead + ".0", "zuna.ini.tmp." + dead + ".0.bak",
     };
     for (const std::string& name : kept) WriteText(dir.file(name), "[x]\n");
     WriteText(dir.file("zuna.ini.tmp." + dead + ".0"), "[ズナ1]\nleft=");
@@ -203,7 +205,7 @@ TEST(IniFileLock, TheNextWriteRemovesOnlyTemporaryFilesOfDeadWriters) {
 // ---- The private folder of the instance lock ----
 
 class LockFolder : public ::testing::Test {
-  protected:
+protected:
     TempDir tmp;
     std::string own() const { return tmp.file("zuna-" + std::to_string(::geteuid())); }
 };
@@ -219,7 +221,8 @@ TEST_F(LockFolder, OtherwiseAFolderOfOurOwnInTheTemporaryFolder) {
     const std::string shared = tmp.file("shared");
     ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-    for (const std::string& runtime : {std::string(), shared, std::string("relative"), tmp.file("missing")}) {
+    for (const std::string& runtime :
+         {std::string(), shared, std::string("relative"), tmp.file("missing")}) {
         SCOPED_TRACE("runtime folder \"" + runtime + "\"");
         EXPECT_EQ(PrivateLockFolder(runtime, tmp.path() + "/"), own());
         struct stat st {};
@@ -249,8 +252,10 @@ TEST_F(LockFolder, ANameSomeoneElseTookFirstIsNotUsed) {
         {"another user's",
          [](const std::string& name, const std::string&) {
              ::mkdir(name.c_str(), 0700);
-             if (::geteuid() == 0) (void)!::chown(name.c_str(), 65534, 65534);
-             else ::chmod(name.c_str(), 0770);  // stands in: not only ours to write
+             if (::geteuid() == 0)
+                 (void)!::chown(name.c_str(), 65534, 65534);
+             else
+                 ::chmod(name.c_str(), 0770);  // stands in: not only ours to write
          }},
     };
     for (const Case& c : cases) {

@@ -69,9 +69,9 @@ TEST_F(Place, AReadOnlyProgramFolderSendsTheSettingsToTheUsersFolder) {
 TEST_F(Place, TheUsersFirstFileIsACopyOfTheAdministratorsDefaults) {
     struct Case {
         const char* exe;
-        const char* beside;   // the file beside the program, null for none
-        const char* user;     // the user's file before the start, null for none
-        const char* expected; // the user's file after it, null for none
+        const char* beside;    // the file beside the program, null for none
+        const char* user;      // the user's file before the start, null for none
+        const char* expected;  // the user's file after it, null for none
     } cases[] = {
         {"zuna", kAdminDefaults, nullptr, kAdminDefaults},
         {"zuna", kAdminDefaults, "[ズナ1]\nmove= 3\n", "[ズナ1]\nmove= 3\n"},

@@ -15,9 +15,8 @@ using fake::ProcessEnded;
 
 // A figure that crosses the diagonal and traces to an octagon.
 const std::vector<std::string> kFigure = {
-    "............", "............", "....####....", "...######...",
-    "..########..", "..########..", "..########..", "...######...",
-    "....####....", "............", "............", "............",
+    "............", "............", "....####....", "...######...", "..########..", "..########..",
+    "..########..", "...######...", "....####....", "............", "............", "............",
 };
 
 class StartupTest : public ::testing::Test {
@@ -114,8 +113,10 @@ TEST_F(StartupTest, SettingsAndTheirReplacements) {
          }},
         {"set min=0.25\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.TMR_MIN, 2); }},
         {"set min=0\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.TMR_MIN, 1); }},
-        {"tens=0.1\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.5f); }},
-        {"tens=0.2\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.2f); }},
+        {"tens=0.1\n",
+         [](const Form1& f, const fake::FakeWorld&) { EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.5f); }},
+        {"tens=0.2\n",
+         [](const Form1& f, const fake::FakeWorld&) { EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.2f); }},
         {"kurur=-4\nkoresp=0\n",
          [](const Form1& f, const fake::FakeWorld&) {
              EXPECT_EQ(f.MOV_KURU_R, -4);
@@ -196,7 +197,8 @@ TEST_F(StartupTest, NumbersItselfByTheCaptionsOfRunningMascots) {
 }
 
 TEST_F(StartupTest, TheTwentyFirstSharesNumberTwenty) {
-    for (int n = 1; n <= 20; ++n) world.windows.others.push_back({WinId(n), "ズナ" + std::to_string(n), "x"});
+    for (int n = 1; n <= 20; ++n)
+        world.windows.others.push_back({WinId(n), "ズナ" + std::to_string(n), "x"});
     test::WriteFile(ini(), "[ズナ20]\nleft=300\n[ズナ1]\nleft=600\n");
     load();
     EXPECT_EQ(world.window.caption(), "ズナ20");

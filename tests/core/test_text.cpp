@@ -10,9 +10,9 @@ TEST(Val, ReadsTheLeadingNumber) {
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"", 0},         {"abc", 0},      {"  12", 12},  {"-3.5x", -3.5}, {"0.25", 0.25},
-                 {"1e3", 1000},   {"1e", 1},       {".5", 0.5},   {"+7", 7},       {" 2", 2},
-                 {"07", 7},       {"1,5", 1},      {"nan", 0},    {"-", 0},        {"\t4", 4}};
+    } cases[] = {{"", 0},       {"abc", 0}, {"  12", 12}, {"-3.5x", -3.5}, {"0.25", 0.25},
+                 {"1e3", 1000}, {"1e", 1},  {".5", 0.5},  {"+7", 7},       {" 2", 2},
+                 {"07", 7},     {"1,5", 1}, {"nan", 0},   {"-", 0},        {"\t4", 4}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isinf(Val("1e999")));
 }
@@ -44,7 +44,10 @@ TEST(NumberTexts, WriteTheProgramsForms) {
 TEST(Utf8, CountsAndCutsCharacters) {
     EXPECT_EQ(CharCount("ズナ12"), 4u);
     EXPECT_EQ(LeftChars("ズナ12", 3), "ズナ1");
-    EXPECT_EQ(ToUtf8(ToU32("\xff" "a")), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(ToUtf8(ToU32("\xff"
+                           "a")),
+              "\xEF\xBF\xBD"
+              "a");
     EXPECT_TRUE(EqualsIgnoreCase("ABC", "abc"));
     EXPECT_TRUE(EqualsIgnoreCase("ｚｕｎａ", "ＺＵＮＡ"));
     EXPECT_FALSE(EqualsIgnoreCase("ズナ1", "ズナ12"));

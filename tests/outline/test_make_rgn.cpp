@@ -89,7 +89,7 @@ const std::vector<std::string> kSixVertices = {"........",  //
                                                "........"};
 
 class MakeRgnTest : public ::testing::Test {
-  protected:
+protected:
     MakeRgnTest() {
         world.sys.exe = dir + "/zuna";
         world.window.caption_ = "ズナ1";

@@ -98,7 +98,10 @@ TEST(ByteReaders, SubBlocks) {
 
     // Keeping only the beginning ends the walk at the same place.
     for (const auto& [keep, kept] : {std::pair<std::size_t, std::string>{0, ""},
-                                     {2, "ab"}, {3, "abc"}, {4, "abcd"}, {99, "abcde"}}) {
+                                     {2, "ab"},
+                                     {3, "abc"},
+                                     {4, "abcd"},
+                                     {99, "abcde"}}) {
         SCOPED_TRACE(keep);
         pos = 0;
         EXPECT_EQ(Read_Sub_Blocks(file, pos, keep), kept);

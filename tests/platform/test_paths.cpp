@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "core/IniFile.h"
@@ -24,11 +23,18 @@ TEST_F(Paths, DirOrName) {
         const char* mode;
         const char* result;
     } cases[] = {
-        {"/pics/a.gif", "D", "/pics"}, {"/pics/a.gif", "F", "a.gif"}, {"/pics/", "D", "/pics"},
-        {"/pics/", "F", ""},           {"a.gif", "D", ""},            {"a.gif", "F", "a.gif"},
-        {"/pics/a.gif", "d", "/pics"}, {"/a.gif", "D", ""},           {"", "F", ""},
+        {"/pics/a.gif", "D", "/pics"},
+        {"/pics/a.gif", "F", "a.gif"},
+        {"/pics/", "D", "/pics"},
+        {"/pics/", "F", ""},
+        {"a.gif", "D", ""},
+        {"a.gif", "F", "a.gif"},
+        {"/pics/a.gif", "d", "/pics"},
+        {"/a.gif", "D", ""},
+        {"", "F", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Get_Dir_or_Name(f, c.path, c.mode), c.result) << c.path << " " << c.mode;
+    for (const auto& c : cases)
+        EXPECT_EQ(Get_Dir_or_Name(f, c.path, c.mode), c.result) << c.path << " " << c.mode;
     EXPECT_TRUE(world.dialogs.messages.empty());
     EXPECT_EQ(Get_Dir_or_Name(f, "/pics/a.gif", "X"), "");
     ASSERT_EQ(world.dialogs.messages.size(), 1u);

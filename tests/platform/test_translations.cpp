@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-
 #include <memory>
 #include <ostream>
 
@@ -16,7 +15,9 @@
 
 QT_BEGIN_NAMESPACE
 // Failures show the text, not its UTF-16 units.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -32,7 +33,8 @@ QString labelText(const QFileDialog& d, const char* name) {
 }
 
 std::unique_ptr<QFileDialog> widgetDialog(QFileDialog::FileMode mode) {
-    auto d = std::make_unique<QFileDialog>(nullptr, QStringLiteral("絵の選択"), QStringLiteral("/"));
+    auto d =
+        std::make_unique<QFileDialog>(nullptr, QStringLiteral("絵の選択"), QStringLiteral("/"));
     // The widget-based dialog, as Qt shows it on a desktop without a platform file dialog.
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setFileMode(mode);
@@ -49,9 +51,12 @@ TEST(ToolkitTranslations, StandardButtonsReadInJapanese) {
         QDialogButtonBox::StandardButton button;
         const char16_t* text;
     } cases[] = {
-        {QDialogButtonBox::Ok, u"OK"},          {QDialogButtonBox::Cancel, u"キャンセル"},
-        {QDialogButtonBox::Open, u"開く"},      {QDialogButtonBox::Save, u"保存"},
-        {QDialogButtonBox::Yes, u"はい(&Y)"},   {QDialogButtonBox::No, u"いいえ(&N)"},
+        {QDialogButtonBox::Ok, u"OK"},
+        {QDialogButtonBox::Cancel, u"キャンセル"},
+        {QDialogButtonBox::Open, u"開く"},
+        {QDialogButtonBox::Save, u"保存"},
+        {QDialogButtonBox::Yes, u"はい(&Y)"},
+        {QDialogButtonBox::No, u"いいえ(&N)"},
         {QDialogButtonBox::Discard, u"変更を破棄"},
     };
     for (const auto& c : cases)

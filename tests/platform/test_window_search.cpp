@@ -13,15 +13,20 @@ TEST(FitsPattern, Wildcards) {
         const char* pattern;
         bool fits;
     } cases[] = {
-        {"ズナ7", "ズナ#", true},     {"ズナ12", "ズナ#", false},  {"ズナ12", "ズナ*", true},
-        {"ズナ", "ズナ*", true},      {"ABC", "abc", true},       {"abc", "a?c", true},
-        {"ac", "a?c", false},         {"a1", "a[1]", true},       {"a[1]", "a[1]", false},
-        {"b", "[a-c]", true},         {"d", "[a-c]", false},      {"d", "[!a-c]", true},
-        {"B", "[a-c]", true},         {"*", "[*]", true},         {"x", "[*]", false},
-        {"anything", "*", true},      {"", "*", true},            {"", "?", false},
-        {"ズナ1", "ズナ1", true},     {"ズナ1", "ズナ12", false},  {"a-b", "a[-]b", true},
+        {"ズナ7", "ズナ#", true},  {"ズナ12", "ズナ#", false},
+        {"ズナ12", "ズナ*", true}, {"ズナ", "ズナ*", true},
+        {"ABC", "abc", true},      {"abc", "a?c", true},
+        {"ac", "a?c", false},      {"a1", "a[1]", true},
+        {"a[1]", "a[1]", false},   {"b", "[a-c]", true},
+        {"d", "[a-c]", false},     {"d", "[!a-c]", true},
+        {"B", "[a-c]", true},      {"*", "[*]", true},
+        {"x", "[*]", false},       {"anything", "*", true},
+        {"", "*", true},           {"", "?", false},
+        {"ズナ1", "ズナ1", true},  {"ズナ1", "ズナ12", false},
+        {"a-b", "a[-]b", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(FitsPattern(c.text, c.pattern), c.fits) << c.text << " ~ " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(FitsPattern(c.text, c.pattern), c.fits) << c.text << " ~ " << c.pattern;
 }
 
 class WindowSearch : public ::testing::Test {
@@ -41,7 +46,8 @@ TEST_F(WindowSearch, FindsByCaptionOrClassPattern) {
     EXPECT_EQ(Find_Wild_Window(f, "", "ズナ2"), 0u);
     EXPECT_EQ(Find_Wild_Window(f, "", "ズナ1#"), 12u);
     EXPECT_EQ(Find_Wild_Window(f, "", "a[1]"), 13u) << "the plain equality test comes first";
-    EXPECT_EQ(Find_Wild_Window(f, "", std::string(99, 'x')), 14u) << "captions are cut to 99 characters";
+    EXPECT_EQ(Find_Wild_Window(f, "", std::string(99, 'x')), 14u)
+        << "captions are cut to 99 characters";
     EXPECT_EQ(Find_Wild_Window(f, "edit*", ""), 14u);
     EXPECT_EQ(Find_Wild_Window(f, "Edit?", "nothing"), 0u);
     EXPECT_TRUE(world.dialogs.messages.empty());

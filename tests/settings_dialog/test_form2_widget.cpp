@@ -249,18 +249,17 @@ TEST_P(Form2TypedTest, TypedTextSurvivesTheRewrite) {
     EXPECT_EQ(key(c.key), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyByKey, Form2TypedTest,
-    ::testing::Values(TypedCase{"Text1_2", "1.25", "1.25", "set min", "1.25"},
-                      TypedCase{"Text1_2", "10.5", "10.5", "set min", "10.5"},
-                      TypedCase{"Text1_2", "2.5", "2.5", "set min", "2.5"},
-                      TypedCase{"Text1_2", "0.25", "0.25", "set min", "0.25"},
-                      TypedCase{"Text1_2", "5", "5.0", "set min", "5.0"},
-                      TypedCase{"Text3_5", "10.5", "10.5", nullptr, nullptr},
-                      TypedCase{"Text3_5", "2.5", "2.5", "tens", "2.5"},
-                      TypedCase{"Text3_5", "0.25", "0.25", "tens", "0.25"},
-                      TypedCase{"Text1_1", "07", "7", "set M", "7"},
-                      TypedCase{"Text1_0", "*", "*", "set H", "-1"}));
+INSTANTIATE_TEST_SUITE_P(KeyByKey, Form2TypedTest,
+                         ::testing::Values(TypedCase{"Text1_2", "1.25", "1.25", "set min", "1.25"},
+                                           TypedCase{"Text1_2", "10.5", "10.5", "set min", "10.5"},
+                                           TypedCase{"Text1_2", "2.5", "2.5", "set min", "2.5"},
+                                           TypedCase{"Text1_2", "0.25", "0.25", "set min", "0.25"},
+                                           TypedCase{"Text1_2", "5", "5.0", "set min", "5.0"},
+                                           TypedCase{"Text3_5", "10.5", "10.5", nullptr, nullptr},
+                                           TypedCase{"Text3_5", "2.5", "2.5", "tens", "2.5"},
+                                           TypedCase{"Text3_5", "0.25", "0.25", "tens", "0.25"},
+                                           TypedCase{"Text1_1", "07", "7", "set M", "7"},
+                                           TypedCase{"Text1_0", "*", "*", "set H", "-1"}));
 
 TEST_F(Form2WidgetTest, RewriteSelectsOnlyTheAddedTail) {
     open();

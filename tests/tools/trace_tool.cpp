@@ -1,8 +1,9 @@
 // Traces a picture as the mascot does and prints the window region it should get, for the
 // end-to-end tests: zuna-test-trace PICTURE [FRAME] (FRAME counts from 0, as the toolkit
-// composes the frames of an animated picture; the first by default). Output: "size W H" (the picture), "window W H",
-// "outcome NAME", "count N", then one "rect X Y W H" per rectangle of the region, in window
-// coordinates (the polygon filled by the winding rule, cut to the window rectangle).
+// composes the frames of an animated picture; the first by default). Output: "size W H" (the
+// picture), "window W H", "outcome NAME", "count N", then one "rect X Y W H" per rectangle of the
+// region, in window coordinates (the polygon filled by the winding rule, cut to the window
+// rectangle).
 
 #include <QBuffer>
 #include <QCoreApplication>

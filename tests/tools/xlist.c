@@ -13,20 +13,22 @@ static xcb_atom_t net_wm_name, net_wm_pid, utf8;
 static int with_pid;
 
 static xcb_atom_t intern(const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), NULL);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), NULL);
     xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
     free(r);
     return a;
 }
 
 static int print_name(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 1024), NULL);
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 1024), NULL);
     int printed = 0;
     if (r && r->format == 8 && xcb_get_property_value_length(r) > 0) {
         printf("%u\t", w);
         if (with_pid) {
-            xcb_get_property_reply_t* p =
-                xcb_get_property_reply(c, xcb_get_property(c, 0, w, net_wm_pid, XCB_ATOM_CARDINAL, 0, 1), NULL);
+            xcb_get_property_reply_t* p = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, w, net_wm_pid, XCB_ATOM_CARDINAL, 0, 1), NULL);
             unsigned pid = 0;
             if (p && p->format == 32 && xcb_get_property_value_length(p) == 4)
                 pid = *(const uint32_t*)xcb_get_property_value(p);
@@ -41,7 +43,8 @@ static int print_name(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
 }
 
 static void walk(xcb_window_t w) {
-    if (!print_name(w, net_wm_name, utf8)) print_name(w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
+    if (!print_name(w, net_wm_name, utf8))
+        print_name(w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
     xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, w), NULL);
     if (!t) return;
     xcb_window_t* k = xcb_query_tree_children(t);

@@ -1,6 +1,6 @@
 /* Prints a window's geometry on the root and its SHAPE bounding rectangles, for end-to-end tests:
- * zuna-test-xshape WINDOW-ID. Output: "geometry X Y W H", "mapped 0|1", "shaped 0|1", then one "rect X Y W H" per
- * rectangle, in window coordinates. */
+ * zuna-test-xshape WINDOW-ID. Output: "geometry X Y W H", "mapped 0|1", "shaped 0|1", then one
+ * "rect X Y W H" per rectangle, in window coordinates. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <xcb/shape.h>
@@ -21,14 +21,16 @@ int main(int argc, char** argv) {
     xcb_get_window_attributes_reply_t* a =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), NULL);
     printf("mapped %d\n", a && a->map_state != XCB_MAP_STATE_UNMAPPED);
-    xcb_shape_query_extents_reply_t* e = xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, w), NULL);
+    xcb_shape_query_extents_reply_t* e =
+        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, w), NULL);
     printf("shaped %d\n", e ? e->bounding_shaped : 0);
-    xcb_shape_get_rectangles_reply_t* r =
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_BOUNDING), NULL);
+    xcb_shape_get_rectangles_reply_t* r = xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_BOUNDING), NULL);
     if (r) {
         xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
         int n = xcb_shape_get_rectangles_rectangles_length(r);
-        for (int i = 0; i < n; ++i) printf("rect %d %d %d %d\n", rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+        for (int i = 0; i < n; ++i)
+            printf("rect %d %d %d %d\n", rects[i].x, rects[i].y, rects[i].width, rects[i].height);
     }
     return 0;
 }

@@ -10,7 +10,8 @@
 #include <xcb/xcb_icccm.h>
 
 static xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), NULL);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), NULL);
     xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
     free(r);
     return a;
@@ -38,20 +39,23 @@ int main(int argc, char** argv) {
     }
     xcb_window_t w = xcb_generate_id(c);
     uint32_t values[] = {s->white_pixel};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, parent, framed ? 4 : 10, framed ? 20 : 10, 120, 40, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, XCB_CW_BACK_PIXEL, values);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, parent, framed ? 4 : 10, framed ? 20 : 10, 120,
+                      40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, XCB_CW_BACK_PIXEL,
+                      values);
     if (framed) {
         const uint32_t state[] = {1, 0}; /* NormalState, no icon window */
         xcb_atom_t wm_state = intern(c, "WM_STATE");
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, wm_state, wm_state, 32, 2, state);
         xcb_map_window(c, parent);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, intern(c, "_NET_WM_NAME"), intern(c, "UTF8_STRING"), 8,
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, intern(c, "_NET_WM_NAME"),
+                        intern(c, "UTF8_STRING"), 8, strlen(title), title);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         strlen(title), title);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, strlen(title), title);
     char klass[256];
     int n = snprintf(klass, sizeof klass, "%s%c%s", cls, 0, cls);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, n + 1, klass);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, n + 1,
+                        klass);
     if (strcmp(mode, "iconic") == 0) {
         xcb_icccm_wm_hints_t hints;
         memset(&hints, 0, sizeof hints);

@@ -6,9 +6,9 @@
 #include <QString>
 
 #include "edit_area_link.h"
-#include "platform/qt/translations.h"
 #include "memo_edit.h"
 #include "memo_window.h"
+#include "platform/qt/translations.h"
 
 int main(int argc, char* argv[]) {
     // The file name is taken as it stands, before Qt looks for options of its own among the

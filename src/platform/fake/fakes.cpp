@@ -1,8 +1,8 @@
 #include "platform/fake/fakes.h"
 
-#include "platform/os/system_calls.h"
-
 #include <cmath>
+
+#include "platform/os/system_calls.h"
 
 namespace zuna::fake {
 
@@ -21,17 +21,27 @@ Picture PictureFromAscii(const std::vector<std::string>& rows,
 }
 
 namespace {
-int32_t toPixels(float twips, int tpp) { return static_cast<int32_t>(std::nearbyint(twips / tpp)); }
+int32_t toPixels(float twips, int tpp) {
+    return static_cast<int32_t>(std::nearbyint(twips / tpp));
+}
 }  // namespace
 
 void FakeWindow::setCaption(const std::string& text) {
     caption_ = text;
     log.push_back("caption " + text);
 }
-float FakeWindow::left() const { return static_cast<float>(leftPx) * ws_.scr.TPPX; }
-float FakeWindow::top() const { return static_cast<float>(topPx) * ws_.scr.TPPY; }
-float FakeWindow::width() const { return static_cast<float>(widthPx) * ws_.scr.TPPX; }
-float FakeWindow::height() const { return static_cast<float>(heightPx) * ws_.scr.TPPY; }
+float FakeWindow::left() const {
+    return static_cast<float>(leftPx) * ws_.scr.TPPX;
+}
+float FakeWindow::top() const {
+    return static_cast<float>(topPx) * ws_.scr.TPPY;
+}
+float FakeWindow::width() const {
+    return static_cast<float>(widthPx) * ws_.scr.TPPX;
+}
+float FakeWindow::height() const {
+    return static_cast<float>(heightPx) * ws_.scr.TPPY;
+}
 
 void FakeWindow::move(float l, float t) {
     leftPx = toPixels(l, ws_.scr.TPPX);
@@ -214,7 +224,9 @@ POINT FakeEditorWindows::frameOrigin(WinId topLevel) {
     return it == frames.end() ? POINT{} : it->second;
 }
 
-FakeWorld::FakeWorld() { windows.own = &window; }
+FakeWorld::FakeWorld() {
+    windows.own = &window;
+}
 
 Platform FakeWorld::platform() {
     Platform p;
@@ -231,9 +243,15 @@ Platform FakeWorld::platform() {
     return p;
 }
 
-bool FakeSystem::fileExists(const std::string& path) { return os::FileExists(path); }
-bool FakeSystem::isFolder(const std::string& path) { return os::IsFolder(path); }
-std::vector<std::string> FakeSystem::listFiles(const std::string& folder) { return os::ListFiles(folder); }
+bool FakeSystem::fileExists(const std::string& path) {
+    return os::FileExists(path);
+}
+bool FakeSystem::isFolder(const std::string& path) {
+    return os::IsFolder(path);
+}
+std::vector<std::string> FakeSystem::listFiles(const std::string& folder) {
+    return os::ListFiles(folder);
+}
 std::string FakeSystem::kernelName() {
     ++kernelReads;
     return kernel ? *kernel : os::KernelName();

@@ -1,8 +1,14 @@
 #include "platform/qt/mascot_widget.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xcb/shape.h>
+
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -11,13 +17,6 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
-#include <QGuiApplication>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <xcb/shape.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,10 +33,14 @@ namespace {
 
 int16_t buttonCode(Qt::MouseButton b) {
     switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -47,8 +50,8 @@ int16_t buttonMask(Qt::MouseButtons b) {
 }
 
 int16_t shiftMask(Qt::KeyboardModifiers m) {
-    return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                                (m & Qt::AltModifier ? 4 : 0));
+    return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) |
+                                (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
 }
 
 // Opens a picture by its byte path, so that names that are not valid UTF-8 still load. The
@@ -145,18 +148,21 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         if (events && events->down)
             events->down(buttonCode(e->button()), shiftMask(e->modifiers()),
-                         static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+                         static_cast<float>(e->position().x()),
+                         static_cast<float>(e->position().y()));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (events && events->move)
             events->move(buttonMask(e->buttons()), shiftMask(e->modifiers()),
-                         static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+                         static_cast<float>(e->position().x()),
+                         static_cast<float>(e->position().y()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         // The popup opens on the release (Qt 6.4 reports the context menu on the press).
         if (events && events->up)
             events->up(buttonCode(e->button()), shiftMask(e->modifiers()),
-                       static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+                       static_cast<float>(e->position().x()),
+                       static_cast<float>(e->position().y()));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && events && events->dblClick) events->dblClick();
@@ -199,9 +205,13 @@ MascotWidget::MascotWidget()
 
 MascotWidget::~MascotWidget() = default;
 
-void MascotWidget::setPictureOffset(int x, int y) { pic_->move(x, y); }
+void MascotWidget::setPictureOffset(int x, int y) {
+    pic_->move(x, y);
+}
 
-void MascotWidget::setEvents(PicEvents events) { events_ = std::move(events); }
+void MascotWidget::setEvents(PicEvents events) {
+    events_ = std::move(events);
+}
 
 int MascotWidget::tppx() const {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -216,15 +226,26 @@ void MascotWidget::setCaption(const std::string& text) {
     caption_ = text;
     setWindowTitle(QString::fromStdString(text));
     sync();  // the other mascots' search must see the new caption at once
-    qCDebug(lcX11, "caption \"%s\" on 0x%llx", text.c_str(), static_cast<unsigned long long>(handle()));
+    qCDebug(lcX11, "caption \"%s\" on 0x%llx", text.c_str(),
+            static_cast<unsigned long long>(handle()));
 }
 
-std::string MascotWidget::caption() const { return caption_; }
+std::string MascotWidget::caption() const {
+    return caption_;
+}
 
-float MascotWidget::left() const { return static_cast<float>(place_.x() * tppx()); }
-float MascotWidget::top() const { return static_cast<float>(place_.y() * tppy()); }
-float MascotWidget::width() const { return static_cast<float>(QWidget::width() * tppx()); }
-float MascotWidget::height() const { return static_cast<float>(QWidget::height() * tppy()); }
+float MascotWidget::left() const {
+    return static_cast<float>(place_.x() * tppx());
+}
+float MascotWidget::top() const {
+    return static_cast<float>(place_.y() * tppy());
+}
+float MascotWidget::width() const {
+    return static_cast<float>(QWidget::width() * tppx());
+}
+float MascotWidget::height() const {
+    return static_cast<float>(QWidget::height() * tppy());
+}
 
 void MascotWidget::move(float l, float t) {
     // X window coordinates are 16-bit: the server would wrap anything beyond (a "left" of
@@ -287,7 +308,9 @@ void MascotWidget::setVisible(bool on) {
     startupStep(on ? "show" : "settings or switches, hide");
 }
 
-bool MascotWidget::isVisible() const { return QWidget::isVisible(); }
+bool MascotWidget::isVisible() const {
+    return QWidget::isVisible();
+}
 
 void MascotWidget::minimize() {
     keepPlace();
@@ -314,8 +337,10 @@ bool MascotWidget::isMinimized() const {
 void MascotWidget::readMinimized(uint32_t window) const {
     xcb_connection_t* c = x_;
     // Both requests go out before either answer is awaited: one round trip.
-    const xcb_get_property_cookie_t state = xcb_get_property(c, 0, window, wmState_, wmState_, 0, 1);
-    const xcb_get_property_cookie_t net = xcb_get_property(c, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64);
+    const xcb_get_property_cookie_t state =
+        xcb_get_property(c, 0, window, wmState_, wmState_, 0, 1);
+    const xcb_get_property_cookie_t net =
+        xcb_get_property(c, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64);
     bool iconic = false;
     if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, state, nullptr)) {
         if (r->format == 32 && xcb_get_property_value_length(r) >= 4)
@@ -359,7 +384,8 @@ void MascotWidget::setTopmost(bool on) {
     overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint
                            : windowFlags() & ~Qt::WindowStaysOnTopHint);
     if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
-    qCDebug(lcX11, "keep-above %s on 0x%llx", on ? "on" : "off", static_cast<unsigned long long>(handle()));
+    qCDebug(lcX11, "keep-above %s on 0x%llx", on ? "on" : "off",
+            static_cast<unsigned long long>(handle()));
     startupStep("keep above");
 }
 
@@ -368,7 +394,8 @@ void MascotWidget::setRegion(const POINT* points, int count) {
     QPolygon poly;
     poly.reserve(count);
     for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
-    qCDebug(lcX11, "shape of %d vertices on 0x%llx", count, static_cast<unsigned long long>(handle()));
+    qCDebug(lcX11, "shape of %d vertices on 0x%llx", count,
+            static_cast<unsigned long long>(handle()));
     applyRegion(QRegion(poly, Qt::WindingFill));
     startupStep("region, shape");
 }
@@ -396,7 +423,9 @@ void MascotWidget::applyEmptyShape() {
     xcb_flush(c);
 }
 
-void MascotWidget::closeWindow() { close(); }
+void MascotWidget::closeWindow() {
+    close();
+}
 
 WinId MascotWidget::handle() const {
     QWindow* wh = windowHandle();
@@ -413,9 +442,13 @@ bool MascotWidget::loadPicture(const std::string& path) {
     return ok;
 }
 
-void MascotWidget::setFramesWanted(bool on) { framesWanted_ = on; }
+void MascotWidget::setFramesWanted(bool on) {
+    framesWanted_ = on;
+}
 
-FrameSource* MascotWidget::laterFrames() { return pic_->decoder.get(); }
+FrameSource* MascotWidget::laterFrames() {
+    return pic_->decoder.get();
+}
 
 void MascotWidget::startAnimation(const std::vector<int>& delaysMs, int loopCount) {
     std::unique_ptr<FrameDecoder> decoder = std::move(pic_->decoder);
@@ -433,7 +466,9 @@ void MascotWidget::showFrame(const ShownFrame& frame) {
     applyRegion(frame.region);
 }
 
-PixelView MascotWidget::pixels() const { return pic_->view(); }
+PixelView MascotWidget::pixels() const {
+    return pic_->view();
+}
 
 void MascotWidget::closeEvent(QCloseEvent* e) {
     if (!closing_) {

@@ -2,12 +2,11 @@
 // The mascot window Form1 on Qt: a frameless top-level window that emulates a Windows-style
 // outer window, with the picture child Pic at (BDR_W, BDR_W + CAP_H) inside it.
 
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QWidget>
-
-#include <xcb/xcb.h>
-
 #include <functional>
 #include <vector>
 

@@ -1,5 +1,10 @@
 #include "platform/qt/qt_services.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -14,12 +19,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -36,7 +35,9 @@ namespace zuna::qt {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // How long a start waits for the numbering lock before it goes on under the grab alone.
 constexpr int kInstanceLockPatienceMs = 2000;
@@ -128,8 +129,8 @@ std::string QtDialogs::getOpenFileName(OpenFileRequest& r) {
         filters << q(description) + QStringLiteral(" (") + q(patterns) + QStringLiteral(")");
     const int index = std::max(1, std::min(r.filterIndex, static_cast<int>(filters.size()))) - 1;
     QString selected = filters.value(index);
-    const QString path = QFileDialog::getOpenFileName(owner_, q(r.title), q(r.folder),
-                                                      filters.join(QStringLiteral(";;")), &selected);
+    const QString path = QFileDialog::getOpenFileName(
+        owner_, q(r.title), q(r.folder), filters.join(QStringLiteral(";;")), &selected);
     const int chosen = static_cast<int>(filters.indexOf(selected));
     if (chosen >= 0) r.filterIndex = chosen + 1;
     return path.isEmpty() ? std::string() : std::string(QFile::encodeName(path).constData());
@@ -140,12 +141,14 @@ std::string QtDialogs::getExistingDirectory(WinId owner, const std::string& titl
     // The owner is the window that asked (the settings dialog, which stays on top), so the
     // chooser opens above it.
     QWidget* parent = owner ? QWidget::find(static_cast<WId>(owner)) : nullptr;
-    const QString dir = QFileDialog::getExistingDirectory(parent ? parent : owner_, q(title), q(folder),
-                                                          QFileDialog::ShowDirsOnly);
+    const QString dir = QFileDialog::getExistingDirectory(parent ? parent : owner_, q(title),
+                                                          q(folder), QFileDialog::ShowDirsOnly);
     return dir.isEmpty() ? std::string() : std::string(QFile::encodeName(dir).constData());
 }
 
-X11WindowSystem::~X11WindowSystem() { unlockInstances(); }
+X11WindowSystem::~X11WindowSystem() {
+    unlockInstances();
+}
 
 std::vector<WinId> X11WindowSystem::EnumWindows() {
     std::vector<WinId> out;
@@ -179,7 +182,8 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
         for (auto& ck : cookies) {
             std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
                 xcb_get_property_reply(c, ck, nullptr), &std::free);
-            has.push_back(r && r->type != XCB_ATOM_NONE && xcb_get_property_value_length(r.get()) > 0);
+            has.push_back(r && r->type != XCB_ATOM_NONE &&
+                          xcb_get_property_value_length(r.get()) > 0);
         }
         return has;
     };
@@ -223,7 +227,8 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
                 std::vector<xcb_window_t> ids;
                 for (std::size_t n : direct) ids.push_back(nodes[n].w);
                 const std::vector<bool> classed = present(ids, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-                for (std::size_t i = 0; i < direct.size(); ++i) nodes[direct[i]].hasClass = classed[i];
+                for (std::size_t i = 0; i < direct.size(); ++i)
+                    nodes[direct[i]].hasClass = classed[i];
             }
             // Below a window whose children include a client there is nothing more to look for.
             std::vector<std::size_t> next;
@@ -261,7 +266,8 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
     const std::vector<bool> managed = present(top, wmState, XCB_GET_PROPERTY_TYPE_ANY);
     std::vector<Reply> attrs;
     attrs.reserve(top.size());
-    for (auto& ck : attrCookies) attrs.emplace_back(xcb_get_window_attributes_reply(c, ck, nullptr), &std::free);
+    for (auto& ck : attrCookies)
+        attrs.emplace_back(xcb_get_window_attributes_reply(c, ck, nullptr), &std::free);
     std::vector<xcb_window_t> frames;
     for (std::size_t i = 0; i < top.size(); ++i)
         if (attrs[i] && !managed[i]) frames.push_back(top[i]);
@@ -277,12 +283,15 @@ std::vector<WinId> X11WindowSystem::EnumWindows() {
         if (!managed[i]) {
             if (xcb_window_t found = clients[f++]) {
                 client = found;
-            } else if (static_cast<xcb_get_window_attributes_reply_t*>(attrs[i].get())->override_redirect) {
-                qCDebug(lcX11, "root child 0x%x: override-redirect, no client inside: skipped", top[i]);
+            } else if (static_cast<xcb_get_window_attributes_reply_t*>(attrs[i].get())
+                           ->override_redirect) {
+                qCDebug(lcX11, "root child 0x%x: override-redirect, no client inside: skipped",
+                        top[i]);
                 continue;
             }
         }
-        if (client != top[i]) qCDebug(lcX11, "root child 0x%x: frame of client 0x%x", top[i], client);
+        if (client != top[i])
+            qCDebug(lcX11, "root child 0x%x: frame of client 0x%x", top[i], client);
         candidates.push_back(client);
     }
     // Qt's own helper windows carry no WM_CLASS.
@@ -308,7 +317,8 @@ std::string X11WindowSystem::GetWindowText(WinId w) {
 }
 
 std::string X11WindowSystem::GetClassName(WinId w) {
-    const std::string v = propertyBytes(static_cast<xcb_window_t>(w), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    const std::string v =
+        propertyBytes(static_cast<xcb_window_t>(w), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     // WM_CLASS holds instance NUL class NUL.
     const std::size_t nul = v.find('\0');
     if (nul == std::string::npos) return std::string();
@@ -321,11 +331,15 @@ std::string X11WindowSystem::GetClassName(WinId w) {
 int32_t X11WindowSystem::GetSystemMetrics(int index) {
     QStyle* style = QApplication::style();
     switch (index) {
-        case SM_CYCAPTION: return kCaptionHeight;
-        case SM_CXFRAME: return kFrameWidth;
-        case SM_CYMENU: return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+        case SM_CYCAPTION:
+            return kCaptionHeight;
+        case SM_CXFRAME:
+            return kFrameWidth;
+        case SM_CYMENU:
+            return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
         case SM_CXVSCROLL:
-        case SM_CYHSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+        case SM_CYHSCROLL:
+            return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
         default: {
             QScreen* scr = QGuiApplication::primaryScreen();
             return scr ? scr->geometry().width() : 0;
@@ -363,7 +377,8 @@ void X11WindowSystem::lockInstances() {
         grabbed_ = true;
     }
     qCDebug(lcX11, "instance lock %s %s, server %s", lockPath_.c_str(),
-            lock_ && lock_->held() ? "held" : "not available", grabbed_ ? "grabbed" : "not grabbed");
+            lock_ && lock_->held() ? "held" : "not available",
+            grabbed_ ? "grabbed" : "not grabbed");
 }
 
 void X11WindowSystem::unlockInstances() {
@@ -384,7 +399,8 @@ QtSystem::QtSystem(std::string argumentText, bool hasArguments, std::string exeP
 std::string QtSystem::settingsFolder() {
     // An installed, read-only program keeps the settings in the user's configuration folder;
     // writing beside it would silently lose every setting.
-    return ChooseSettingsFolder(exe_, UserConfigBase(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    return ChooseSettingsFolder(
+        exe_, UserConfigBase(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
 }
 
 uint32_t QtSystem::GetTickCount() {
@@ -393,7 +409,9 @@ uint32_t QtSystem::GetTickCount() {
     return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
 }
 
-void QtSystem::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void QtSystem::Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 DateTime QtSystem::now() {
     const QDateTime t = QDateTime::currentDateTime();
@@ -429,7 +447,8 @@ bool QtSystem::startDetached(const std::string& program, const std::vector<std::
 bool QtSystem::shellOpen(const std::string& fileOrUrl) {
     if (fileOrUrl.empty()) return false;
     const QString text = QFile::decodeName(QByteArray::fromStdString(fileOrUrl));
-    const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    const QUrl url =
+        text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
 }

@@ -3,7 +3,6 @@
 
 #include <QIcon>
 #include <QTimer>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -101,7 +100,9 @@ public:
     bool shellOpen(const std::string& fileOrUrl) override;
     bool fileExists(const std::string& path) override { return os::FileExists(path); }
     bool isFolder(const std::string& path) override { return os::IsFolder(path); }
-    std::vector<std::string> listFiles(const std::string& folder) override { return os::ListFiles(folder); }
+    std::vector<std::string> listFiles(const std::string& folder) override {
+        return os::ListFiles(folder);
+    }
     std::string kernelName() override { return os::KernelName(); }
     [[noreturn]] void endNow() override;
 

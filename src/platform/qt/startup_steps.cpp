@@ -20,6 +20,8 @@ void startupStep(const char* name) {
     std::fprintf(stderr, "zuna step %s %.3f\n", name, ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
 }
 
-void endStartupSteps() { state = 0; }
+void endStartupSteps() {
+    state = 0;
+}
 
 }  // namespace zuna::qt

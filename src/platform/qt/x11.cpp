@@ -1,7 +1,6 @@
 #include "platform/qt/x11.h"
 
 #include <QGuiApplication>
-
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -26,8 +25,8 @@ xcb_window_t xRoot() {
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     if (!c || !name) return XCB_ATOM_NONE;
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                              nullptr),
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
@@ -45,11 +44,12 @@ xcb_atom_t atom(const char* name) {
 
 namespace {
 std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> getProperty(xcb_window_t w,
-                                                                           xcb_atom_t p,
-                                                                           xcb_atom_t type) {
+                                                                            xcb_atom_t p,
+                                                                            xcb_atom_t type) {
     xcb_connection_t* c = xConnection();
     xcb_get_property_reply_t* r = nullptr;
-    if (c && w && p) r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, p, type, 0, 4096), nullptr);
+    if (c && w && p)
+        r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, p, type, 0, 4096), nullptr);
     return {r, &std::free};
 }
 }  // namespace

@@ -1,10 +1,9 @@
 #pragma once
 // Small helpers over Qt's own xcb connection, for what Qt does not offer.
 
-#include <QLoggingCategory>
-
 #include <xcb/xcb.h>
 
+#include <QLoggingCategory>
 #include <string>
 #include <vector>
 
