@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up on Debian 12, builds zuna and its tests, and runs the whole suite:
-# the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets
+# Sets everything up on Debian 12, checks that the C and C++ files are formatted as .clang-format
+# says, builds zuna and its tests, and runs the whole suite: the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets
 # for a short bounded time, and then every test of the normal build (the ci preset, where a
 # compiler warning fails the build), the end-to-end tests each under its own Xvfb and openbox.
 # Ends with ctest's summary line.
@@ -11,6 +11,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 zuna_install_packages $ZUNA_BUILD_PACKAGES $ZUNA_TEST_PACKAGES
 jobs="$(nproc)"
 ctest_jobs=$(( jobs < 8 ? jobs : 8 ))
+
+echo "== format"
+"$top/scripts/check-format.sh"
 
 echo "== sanitizer build: unit tests"
 cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZUNA_SANITIZE=ON -DZUNA_BUILD_TESTS=ON >/dev/null
