@@ -69,6 +69,24 @@ bool openPicture(QFile& file, const std::string& path) {
     return true;
 }
 
+// Holds the X server while it lives: every other client's requests wait meanwhile.
+class ServerHold {
+public:
+    explicit ServerHold(xcb_connection_t* c) : c_(c) {
+        if (c_) xcb_grab_server(c_);
+    }
+    ~ServerHold() {
+        if (!c_) return;
+        xcb_ungrab_server(c_);
+        xcb_flush(c_);
+    }
+    ServerHold(const ServerHold&) = delete;
+    ServerHold& operator=(const ServerHold&) = delete;
+
+private:
+    xcb_connection_t* c_;
+};
+
 }  // namespace
 
 // Pic: paints the loaded picture over the system window colour. The picture as shown is
@@ -303,7 +321,17 @@ void MascotWidget::resize(float w, float h) {
 
 void MascotWidget::setVisible(bool on) {
     keepPlace();
-    QWidget::setVisible(on);
+    // Qt replaces a window's X window at its first show after a keep-above change, and the old
+    // one is gone before the new one bears the caption. Another mascot's numbering, walking the
+    // window tree meanwhile, would find neither and take this mascot's number: the replacement
+    // happens while this process holds the X server, so the others see the old window or the
+    // new one. Nothing in the show waits on another client.
+    const bool replacing = on && keepAboveChanged_ && !QWidget::isVisible();
+    {
+        const ServerHold hold(replacing ? x_ : nullptr);
+        QWidget::setVisible(on);
+    }
+    if (replacing) keepAboveChanged_ = false;
     if (on) afterShow();
     startupStep(on ? "show" : "settings or switches, hide");
 }
@@ -383,7 +411,10 @@ void MascotWidget::setTopmost(bool on) {
     // state (handle() follows the new id).
     overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint
                            : windowFlags() & ~Qt::WindowStaysOnTopHint);
-    if (QWindow* wh = windowHandle()) wh->setFlag(Qt::WindowStaysOnTopHint, on);
+    if (QWindow* wh = windowHandle()) {
+        if (wh->flags().testFlag(Qt::WindowStaysOnTopHint) != on) keepAboveChanged_ = true;
+        wh->setFlag(Qt::WindowStaysOnTopHint, on);
+    }
     qCDebug(lcX11, "keep-above %s on 0x%llx", on ? "on" : "off",
             static_cast<unsigned long long>(handle()));
     startupStep("keep above");

@@ -84,6 +84,8 @@ private:
     // The outline has no area: the window's shape is empty (the toolkit's mask cannot say so,
     // an empty mask means none).
     bool emptyShape_ = false;
+    // Keep-above changed since the last show: Qt makes a new X window at the next one.
+    bool keepAboveChanged_ = false;
     bool closing_ = false;
     bool framesWanted_ = false;
     FrameAnimation animation_;
