@@ -13,9 +13,14 @@ import shutil
 import statistics
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+
+# The end-to-end harness's picture writers serve the benchmark's pictures too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import zunatest  # noqa: E402
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
@@ -499,22 +504,7 @@ def comment_gif(comment_bytes):
     """A 40 x 48 GIF that shows (a block on white) behind a comment of comment_bytes bytes."""
     w, h = 40, 48
     indices = bytes(1 if 4 <= x < w - 4 and h // 3 <= y < h - 4 else 0 for y in range(h) for x in range(w))
-    codes = []
-    for i in range(0, len(indices), 200):  # 9-bit codes throughout: a clear code before the table grows
-        codes.append(256)
-        codes.extend(indices[i:i + 200])
-    codes.append(257)
-    bits, nbits, data = 0, 0, bytearray()
-    for code in codes:
-        bits |= code << nbits
-        nbits += 9
-        while nbits >= 8:
-            data.append(bits & 0xFF)
-            bits >>= 8
-            nbits -= 8
-    if nbits:
-        data.append(bits & 0xFF)
-    image = b"".join(bytes((len(data[i:i + 255]),)) + data[i:i + 255] for i in range(0, len(data), 255))
+    image = zunatest._lzw9(indices)
     palette = bytes((255, 255, 255, 200, 30, 30)) + bytes(3 * 254)
     chunk = b"\xff" + b"c" * 255
     comment = b"\x21\xfe" + chunk * (comment_bytes // 255) + b"\0"
