@@ -52,10 +52,13 @@ class Focus(SessionTest):
         seen_active, seen_shown, done = set(), {c: set() for c in captions}, threading.Event()
 
         def watch():
+            # The window lister holds the X server while it walks: a pause between rounds
+            # leaves the server to the typing (blinks of 0.2 s are still seen).
             while not done.is_set():
                 seen_active.add(self.active())
                 for caption, states in seen_shown.items():
                     states.add(self.viewable(caption))
+                time.sleep(0.02)
 
         watcher = threading.Thread(target=watch)
         watcher.start()
