@@ -31,8 +31,11 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
-// Set once Form_Load has returned. A terminate request that comes before then ends the process
-// without the closing procedure: start-up never finished, so there is nothing to save.
+// Set once Form_Load has returned. A terminate request heard while start-up waits on the user
+// (the picture dialog and a message box run event loops of their own) ends the process without
+// the closing procedure: start-up never finished, so there is nothing to save. One that comes
+// while start-up works is heard only once start-up has finished, and closes the mascot as any
+// later one does.
 volatile std::sig_atomic_t startupDone = 0;
 volatile std::sig_atomic_t earlyTerminate = 0;
 
@@ -231,7 +234,7 @@ int main(int argc, char** argv) {
 
     zuna::Form_Load(f);
     startupDone = 1;
-    if (earlyTerminate) endForTerminate(earlyTerminate);
+    if (earlyTerminate && !closed) window.close();
     zuna::qt::startupStep("Form_Load");
     zuna::qt::endStartupSteps();
     // A mascot closed while start-up waited on the user (a message box) has run its closing

@@ -70,10 +70,10 @@ class Locks(SessionTest):
         p = self.start()
         wait_for(lambda: self.waits_on(p, lock), 20, "the mascot waiting for the settings lock")
         began = time.time()
-        # The wait is start-up's own write of "file": a terminate request before start-up has
-        # finished ends the process by the request itself, without the closing's writes.
+        # The wait is start-up's own write of "file": the request ends the wait, start-up
+        # finishes, and the mascot closes; every write is refused, so the file stays whole.
         p.send_signal(signal.SIGTERM)
-        self.assertEqual(wait_exit(p, 15), -signal.SIGTERM)
+        self.assertEqual(wait_exit(p, 15), 0)
         print(f"\nSIGTERM during the wait: ended after {time.time() - began:.2f} s")
         self.assertEqual(self.app.read_ini(), BEFORE)
 

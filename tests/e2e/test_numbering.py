@@ -81,10 +81,8 @@ class Numbering(SessionTest):
             p = self.app.start()
             n = self.number_of(p)
             taken[n] = taken.get(n, 0) + 1
-            # A request that comes while start-up still runs ends the mascot by the request
-            # itself; one that comes later closes it: either way it ends.
             p.send_signal(signal.SIGTERM)
-            self.assertIn(wait_exit(p), (0, -signal.SIGTERM))
+            self.assertEqual(wait_exit(p), 0)
             stop(p)
         took = time.time() - began
         print(f"\n{SEQUENTIAL_STARTS} sequential starts in {took:.1f} s beside five blinking and one "
@@ -108,11 +106,10 @@ class Numbering(SessionTest):
             numbers = sorted(self.number_of(p, 60) for p in procs)
             self.assertEqual(numbers, list(range(1, 21)), f"round {round_}: numbers taken")
             self.assertEqual(self.numbers_taken(), {n: 1 for n in range(1, 21)}, f"round {round_}")
-            # Some may still be starting: a terminate request then ends them by itself.
             for p in procs:
                 p.send_signal(signal.SIGTERM)
             for p in procs:
-                self.assertIn(wait_exit(p, 30), (0, -signal.SIGTERM))
+                self.assertEqual(wait_exit(p, 30), 0)
                 stop(p)
 
     def test_number_held_inside_an_override_redirect_frame(self):
