@@ -7,7 +7,7 @@ import re
 import shutil
 import subprocess
 
-from zunatest import Messages, wait_for, write_bmp  # noqa: F401 (Messages used by the tests)
+from zunatest import Messages, SessionTest, ini_section, wait_for, write_bmp  # noqa: F401 (Messages used by the tests)
 
 BDR_W = 4
 CAP_H = 18
@@ -227,3 +227,20 @@ def frame_extents(session, wid):
 
 def net_wm_state(session, wid):
     return session.run(["xprop", "-id", str(wid), "_NET_WM_STATE"])
+
+
+HOME = "left=9000\ntop=4500\n"  # (600, 300): clear of the dialog at the screen's corner
+
+
+class DialogSession(SessionTest):
+    """A session with ズナ1 at HOME, for the settings dialog's tests."""
+
+    def start(self, settings):
+        self.app.write_ini("[ズナ1]\n" + HOME + settings)
+        proc = self.app.start()
+        wid = self.wait_window("ズナ1")
+        self.wait_mapped(wid)
+        return proc, wid
+
+    def section(self):
+        return ini_section(self.app.read_ini(), "ズナ1")

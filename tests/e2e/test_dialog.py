@@ -7,23 +7,12 @@ import unittest
 
 from dialog_util import (CONTROLS, DIALOG_CLIENT, GREY, LABELS, TPP, WHITE, YELLOW, DIM_YELLOW,
                          Screen, click_control, client_origin, frame_extents, net_wm_state,
-                         open_settings, xdo)
-from zunatest import SessionTest, ini_section, wait_for
-
-HOME = "left=9000\ntop=4500\n"  # (600, 300): clear of the dialog at the screen's corner
+                         DialogSession, open_settings, xdo)
+from zunatest import wait_for
 
 
-class Dialog(SessionTest):
-    def start(self, settings):
-        self.app.write_ini("[ズナ1]\n" + HOME + settings)
-        proc = self.app.start()
-        wid = self.wait_window("ズナ1")
-        self.wait_mapped(wid)
-        return proc, wid
 
-    def section(self):
-        return ini_section(self.app.read_ini(), "ズナ1")
-
+class Dialog(DialogSession):
     def colour_share(self, dialog, name, colour, shot):
         ox, oy = client_origin(self.x, dialog)
         x, y, w, h = CONTROLS[name]

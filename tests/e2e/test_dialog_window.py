@@ -6,25 +6,14 @@ import os
 import re
 import unittest
 
-from dialog_util import click_control, open_settings, twips_rect, xdo, client_origin
+from dialog_util import DialogSession, click_control, open_settings, twips_rect, xdo, client_origin
 from menu_util import Menu
-from zunatest import SessionTest, ini_section, wait_for
+from zunatest import wait_for
 
-HOME = "left=9000\ntop=4500\n"  # (600, 300): clear of the dialog at the screen's corner
 COMMAND1 = twips_rect(3168, 2232, 480, 300)  # "..." beside the folder box
 
 
-class DialogWindow(SessionTest):
-    def start(self, settings):
-        self.app.write_ini("[ズナ1]\n" + HOME + settings)
-        proc = self.app.start()
-        wid = self.wait_window("ズナ1")
-        self.wait_mapped(wid)
-        return proc, wid
-
-    def section(self):
-        return ini_section(self.app.read_ini(), "ズナ1")
-
+class DialogWindow(DialogSession):
     def type_into(self, dialog, name, text):
         click_control(self.x, dialog, name)
         xdo(self.x, "key", "ctrl+a")
