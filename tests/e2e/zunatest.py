@@ -177,6 +177,34 @@ class XSession:
         m = re.search(r"window state: (\w+)", out)
         return m.group(1) if m else "Withdrawn"
 
+    def describe(self, wid):
+        """What the X server and the session's processes say, for a failure's message: the
+        window's properties and attributes, the window tree, and where each process stands."""
+        out = []
+        for argv in (["xprop", "-id", str(wid)], ["xwininfo", "-id", str(wid)],
+                     ["xwininfo", "-root", "-tree"], [os.path.join(TOOLS_DIR, "zuna-test-xlist")]):
+            try:
+                out.append("$ " + " ".join(argv) + "\n" + self.run(argv))
+            except (OSError, subprocess.SubprocessError) as e:
+                out.append(f"$ {argv[0]}: {e}")
+        for p in self.procs + self.wm_procs:
+            out.append(f"process {p.pid} {p.args[0] if isinstance(p.args, list) else p.args}: "
+                       f"returncode {p.poll()}")
+            try:
+                with open(f"/proc/{p.pid}/wchan") as f:
+                    out.append("  wchan " + f.read())
+            except OSError:
+                continue
+            if shutil.which("gdb"):
+                try:
+                    bt = subprocess.run(["gdb", "-p", str(p.pid), "-batch", "-ex",
+                                         "thread apply all bt 25"], capture_output=True, text=True,
+                                        timeout=60).stdout
+                    out.append("\n".join(l for l in bt.splitlines() if l.startswith(("#", "Thread"))))
+                except (OSError, subprocess.SubprocessError):
+                    pass
+        return "\n".join(out)
+
     def screenshot(self, path):
         self.run(["import", "-window", "root", path], check=True)
 
@@ -496,7 +524,10 @@ class SessionTest(unittest.TestCase):
         return wait_for(lambda: self.x.windows_named(name), timeout, "window " + name)[0]
 
     def wait_mapped(self, wid, timeout=15):
-        return wait_for(lambda: self.x.wm_state(wid) == "Normal", timeout, "window mapped")
+        try:
+            return wait_for(lambda: self.x.wm_state(wid) == "Normal", timeout, "window mapped")
+        except AssertionError as e:
+            raise AssertionError(f"{e}\n{self.x.describe(wid)}") from None
 
     def close_mascot(self, proc):
         """Closes a mascot as the end of a session does (its closing procedure runs)."""
