@@ -139,25 +139,37 @@ class AnimationTest(SessionTest):
         # while hidden would change the shape under every hidden stretch.
         proc, wid = self.start("[ズナ1]\nmove= 5\ntens=0.5\nanimate=1\n", blinking=True)
         seen = self.samples(7)
-        runs = []  # (mapped, [frames]) stretches
-        for _, mapped, _, _, shape in seen:
+        runs = []  # (mapped, [frames], [times]) stretches
+        for t, mapped, _, _, shape in seen:
             f = self.frame_of(shape)
             self.assertIsNotNone(f, "a shape that is none of the frames'")
             if runs and runs[-1][0] == mapped:
                 runs[-1][1].append(f)
+                runs[-1][2].append(t)
             else:
-                runs.append((mapped, [f]))
-        hidden = [i for i, (mapped, _) in enumerate(runs) if not mapped and 0 < i < len(runs) - 1]
+                runs.append((mapped, [f], [t]))
+        hidden = [i for i, (mapped, _, _) in enumerate(runs) if not mapped and 0 < i < len(runs) - 1]
         self.assertGreaterEqual(len(hidden), 3, "the mascot did not blink")
         for i in hidden:
-            before, during, after = runs[i - 1][1], runs[i][1], runs[i + 1][1]
+            before, (_, during, times), after = runs[i - 1][1], runs[i], runs[i + 1][1]
             # A frame may change between the last sample of a shown stretch and the hide, or
-            # between the show and the first sample after it: one step at either edge, none
-            # inside the hidden stretch.
-            self.assertEqual(len(set(during)), 1, f"the frame changed while hidden: {during}")
-            self.assertIn(during[0], (before[-1], (before[-1] + 1) % 3), "did not keep its frame")
-            self.assertIn(after[0], (during[0], (during[0] + 1) % 3), "did not go on from it")
-        shown_changes = sum(len(set(f)) - 1 for mapped, f in runs if mapped)
+            # after the show: one step at either edge, none inside the hidden stretch. The
+            # window manager maps the window a moment after the mascot shows it, so the next
+            # frame may come in the last samples of the stretch while it is still unmapped; an
+            # animation that went on while hidden would step within its first half (a frame
+            # lasts half the stretch).
+            kept = during[0]
+            changed = [k for k in range(1, len(during)) if during[k] != during[k - 1]]
+            self.assertLessEqual(len(changed), 1, f"the frame changed while hidden: {during}")
+            if changed:
+                k = changed[0]
+                self.assertEqual(during[k:], [(kept + 1) % 3] * (len(during) - k),
+                                 f"the frame changed while hidden: {during}")
+                self.assertGreater(times[k] - times[0], (times[-1] - times[0]) / 2,
+                                   f"the frame changed while hidden: {during}")
+            self.assertIn(kept, (before[-1], (before[-1] + 1) % 3), "did not keep its frame")
+            self.assertIn(after[0], (during[-1], (during[-1] + 1) % 3), "did not go on from it")
+        shown_changes = sum(len(set(f)) - 1 for mapped, f, _ in runs if mapped)
         self.assertGreaterEqual(shown_changes, 3, "the animation stopped")
 
     def test_the_shipped_waving_figure_shows_each_frame_as_traced(self):
