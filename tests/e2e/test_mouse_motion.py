@@ -3,6 +3,7 @@ the paths of the motion modes, as the X server sees the window."""
 
 import math
 import os
+import signal
 import time
 import unittest
 
@@ -71,6 +72,31 @@ class Mouse(MouseMotionTest):
         xdo(self.x, "click", "--repeat", 2, "--delay", 80, 1)
         self.assertEqual(wait_exit(proc), 0)
         self.assertEqual(self.saved_home(), (moved[0] * TPP, moved[1] * TPP))
+
+    def test_a_drag_while_the_window_manager_lags_ends_with_the_grabbed_point_under_the_cursor(self):
+        # The window manager carries out each move when it gets to it; meanwhile the pointer's
+        # motions are reported against the window where it still stands. Held up here for
+        # the whole drag, as a busy machine holds it up for a moment.
+        proc, wid = self.start_numbered(0)
+        start, _ = self.grab_point(wid)
+        travel = (90, 60)
+        xdo(self.x, "mousemove", "--sync", *start)
+        xdo(self.x, "mousedown", 1)
+        os.kill(self.x.wm.pid, signal.SIGSTOP)
+        try:
+            for k in range(1, 7):
+                xdo(self.x, "mousemove", "--sync", start[0] + travel[0] * k // 6,
+                    start[1] + travel[1] * k // 6)
+                time.sleep(0.1)
+        finally:
+            os.kill(self.x.wm.pid, signal.SIGCONT)
+        xdo(self.x, "mouseup", 1)
+        moved = (HOME[0] + travel[0], HOME[1] + travel[1])
+        wait_for(lambda: self.x.geometry(wid)[0:2] == moved, 5,
+                 f"window at {moved}, not {self.x.geometry(wid)[0:2]}")
+        time.sleep(0.3)  # and stays there once the window manager has caught up
+        self.assertEqual(self.x.geometry(wid)[0:2], moved)
+        self.assertIsNone(proc.poll())
 
     def test_the_right_button_opens_the_menu_at_the_cursor_on_its_release(self):
         proc, wid = self.start_numbered(0)

@@ -155,6 +155,7 @@ public:
     }
 
     PicEvents* events = nullptr;
+    const QPoint* windowPlace = nullptr;  // the window's own record of its place on the screen
     std::unique_ptr<FrameDecoder> decoder;
 
 protected:
@@ -164,23 +165,23 @@ protected:
         p.drawImage(0, 0, frame_ ? *frame_ : shown_);
     }
     void mousePressEvent(QMouseEvent* e) override {
+        const QPointF at = onPicture(e);
         if (events && events->down)
             events->down(buttonCode(e->button()), shiftMask(e->modifiers()),
-                         static_cast<float>(e->position().x()),
-                         static_cast<float>(e->position().y()));
+                         static_cast<float>(at.x()), static_cast<float>(at.y()));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
+        const QPointF at = onPicture(e);
         if (events && events->move)
             events->move(buttonMask(e->buttons()), shiftMask(e->modifiers()),
-                         static_cast<float>(e->position().x()),
-                         static_cast<float>(e->position().y()));
+                         static_cast<float>(at.x()), static_cast<float>(at.y()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
+        const QPointF at = onPicture(e);
         // The popup opens on the release (Qt 6.4 reports the context menu on the press).
         if (events && events->up)
             events->up(buttonCode(e->button()), shiftMask(e->modifiers()),
-                       static_cast<float>(e->position().x()),
-                       static_cast<float>(e->position().y()));
+                       static_cast<float>(at.x()), static_cast<float>(at.y()));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && events && events->dblClick) events->dblClick();
@@ -188,6 +189,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
 
 private:
+    // The cursor's place on the picture, measured from where the window has been asked to
+    // stand. The window manager carries out a move a moment later, and until then the
+    // toolkit's local position is measured from the old place: a drag would add each step
+    // of the pointer again on top of a move still under way.
+    QPointF onPicture(const QMouseEvent* e) const {
+        if (!windowPlace) return e->position();
+        return e->globalPosition() - QPointF(*windowPlace + pos());
+    }
+
     QImage shown_;
     const QImage* frame_ = nullptr;
 };
@@ -205,6 +215,7 @@ MascotWidget::MascotWidget()
     setAutoFillBackground(true);
     pic_ = new PicWidget(this);
     pic_->events = &events_;
+    pic_->windowPlace = &place_;
     caption_ = "ズナ";
     setWindowTitle(QString::fromStdString(caption_));
     // A mascot that shows itself (a blink, a timed appearance, a new picture) must leave the
