@@ -190,6 +190,12 @@ class XSession:
         for p in self.procs + self.wm_procs:
             out.append(f"process {p.pid} {p.args[0] if isinstance(p.args, list) else p.args}: "
                        f"returncode {p.poll()}")
+            if p.stderr and not p.stderr.closed:
+                os.set_blocking(p.stderr.fileno(), False)
+                try:
+                    out.append("  stderr: " + (p.stderr.read() or "")[-4000:])
+                except (OSError, TypeError):
+                    pass
             try:
                 with open(f"/proc/{p.pid}/wchan") as f:
                     out.append("  wchan " + f.read())
