@@ -529,7 +529,9 @@ class SessionTest(unittest.TestCase):
     def wait_window(self, name, timeout=15):
         return wait_for(lambda: self.x.windows_named(name), timeout, "window " + name)[0]
 
-    def wait_mapped(self, wid, timeout=15):
+    def wait_mapped(self, wid, timeout=30):
+        # Generous: two sessions once timed out here at the same moment, as if the machine
+        # itself had stalled; a window that never maps still fails, with the state of things.
         try:
             return wait_for(lambda: self.x.wm_state(wid) == "Normal", timeout, "window mapped")
         except AssertionError as e:
