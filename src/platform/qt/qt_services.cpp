@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -38,6 +39,29 @@ namespace {
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// How soon after it opened a menu closed by the program's deactivation counts as never seen.
+constexpr qint64 kDeactivationMomentMs = 300;
+
+// Notes whether the program's active state changed while it watches.
+class DeactivationWatch final : public QObject {
+public:
+    DeactivationWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DeactivationWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    DeactivationWatch(const DeactivationWatch&) = delete;
+    DeactivationWatch& operator=(const DeactivationWatch&) = delete;
+
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == QCoreApplication::instance() &&
+            (e->type() == QEvent::ApplicationDeactivate ||
+             e->type() == QEvent::ApplicationStateChange))
+            seen = true;
+        return false;
+    }
+};
 
 // How long a start waits for the numbering lock before it goes on under the grab alone.
 constexpr int kInstanceLockPatienceMs = 2000;
@@ -99,7 +123,20 @@ int QtPopupMenu::popup(const std::vector<MenuItem>& items) {
         a->setEnabled(item.enabled);
         actions.push_back(a);
     }
-    QAction* chosen = menu.exec(QCursor::pos());
+    // Qt closes every popup when the program counts itself inactive, which it does a moment
+    // after the focus has left it (the settings dialog minimised, a message closed). A menu
+    // opened in that moment would vanish at once, before the user could see it: it opens again,
+    // once. A menu the user leaves open and then goes to another program still closes.
+    const QPoint at = QCursor::pos();
+    QAction* chosen = nullptr;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DeactivationWatch watch;
+        QElapsedTimer open;
+        open.start();
+        chosen = menu.exec(at);
+        if (chosen || !watch.seen || open.elapsed() > kDeactivationMomentMs) break;
+        qCDebug(lcX11, "menu closed by the program's deactivation as it opened: again");
+    }
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (actions[i] == chosen) return static_cast<int>(i);
     return -1;
