@@ -190,17 +190,11 @@ def open_settings(test, wid):
     geo = wait_for(lambda: test.x.geometry(wid), 5, "mascot geometry")
     px, py = figure_point(geo)
     xdo(test.x, "mousemove", "--sync", px, py)
-    # A second click when the first brought no menu, as a user would: on a busy machine the
-    # menu may close the moment it opens while the window manager is still moving the
-    # keyboard focus after a window of the program was minimised.
-    for attempt in (1, 2):
-        xdo(test.x, "click", 3)
-        try:
-            wait_for(lambda: popup_shown(test.x), 4 if attempt == 1 else 10, "popup menu")
-            break
-        except AssertionError as e:
-            if attempt == 2:
-                raise AssertionError(f"{e}\n{test.x.describe(wid)}") from None
+    xdo(test.x, "click", 3)
+    try:
+        wait_for(lambda: popup_shown(test.x), 10, "popup menu")
+    except AssertionError as e:
+        raise AssertionError(f"{e}\n{test.x.describe(wid)}") from None
     for _ in range(9):
         xdo(test.x, "key", "Down")
     xdo(test.x, "key", "Return")
