@@ -64,6 +64,28 @@ TEST_F(PopupMenuTest, AMenuClosedByTheDeactivationAsItOpensOpensAgain) {
     EXPECT_EQ(menu.popup(kItems), 3);
 }
 
+TEST_F(PopupMenuTest, AMenuClosedByEscapeAsTheProgramBecomesActiveStaysClosed) {
+    // The menu's own keyboard grab makes the program active; a quick Escape still ends it.
+    static bool reopened;
+    reopened = false;
+    at(20, [] {
+        QEvent activate(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &activate);
+        QApplicationStateChangeEvent change(Qt::ApplicationActive);
+        QCoreApplication::sendEvent(qApp, &change);
+    });
+    at(60, [] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        if (QMenu* m = openMenu()) QCoreApplication::sendEvent(m, &key);
+    });
+    at(400, [] {
+        reopened = openMenu() != nullptr;
+        if (QMenu* m = openMenu()) m->close();
+    });
+    EXPECT_EQ(menu.popup(kItems), -1);
+    EXPECT_FALSE(reopened);
+}
+
 TEST_F(PopupMenuTest, AMenuLeftOpenForAnotherProgramStaysClosed) {
     at(600, [] { deactivate(); });
     at(900, [] { choose("終了"); });

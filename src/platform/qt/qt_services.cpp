@@ -43,7 +43,7 @@ QString q(const std::string& s) {
 // How soon after it opened a menu closed by the program's deactivation counts as never seen.
 constexpr qint64 kDeactivationMomentMs = 300;
 
-// Notes whether the program's active state changed while it watches.
+// Notes whether the program became inactive while it watches (which closes every popup).
 class DeactivationWatch final : public QObject {
 public:
     DeactivationWatch() { QCoreApplication::instance()->installEventFilter(this); }
@@ -55,9 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == QCoreApplication::instance() &&
-            (e->type() == QEvent::ApplicationDeactivate ||
-             e->type() == QEvent::ApplicationStateChange))
+        if (watched == QCoreApplication::instance() && e->type() == QEvent::ApplicationDeactivate)
             seen = true;
         return false;
     }
