@@ -83,9 +83,19 @@ class AnimationTest(SessionTest):
         self.app.write_ini(ini)
         proc = self.app.start()
         wid = self.wait_window("ズナ1")
-        if not blinking:  # a blinking mascot's window comes and goes
+        if blinking:
+            # Its window comes and goes, and bears the caption before it has its picture: the
+            # first of the frames' shapes says start-up is done.
+            wait_for(lambda: self.frame_now() is not None, 30, "first frame")
+        else:
             self.wait_mapped(wid)
         return proc, wid
+
+    def frame_now(self, name="ズナ1"):
+        """The frame the mascot's window has now; None for a shape that is none of them."""
+        wids = self.x.windows_named(name)
+        s = self.x.shape_sample(wids[0]) if wids else None
+        return self.frame_of(self.pixels(*s[1:])) if s else None
 
     def pixels(self, width, height, rects):
         key = (width, height, rects)
