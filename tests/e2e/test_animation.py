@@ -91,11 +91,21 @@ class AnimationTest(SessionTest):
             self.wait_mapped(wid)
         return proc, wid
 
-    def frame_now(self, name="ズナ1"):
-        """The frame the mascot's window has now; None for a shape that is none of them."""
+    def sample(self, name="ズナ1"):
+        """(time, mapped, width, height, shape pixels) of the mascot now; None while it has no
+        window. Looked up by caption: Qt makes a new X window when a kept-above window shows
+        again after a hide."""
         wids = self.x.windows_named(name)
         s = self.x.shape_sample(wids[0]) if wids else None
-        return self.frame_of(self.pixels(*s[1:])) if s else None
+        if not s:
+            return None
+        mapped, w, h, rects = s
+        return time.time(), mapped, w, h, self.pixels(w, h, rects)
+
+    def frame_now(self):
+        """The frame the mascot's window has now; None for a shape that is none of them."""
+        s = self.sample()
+        return self.frame_of(s[4]) if s else None
 
     def pixels(self, width, height, rects):
         key = (width, height, rects)
@@ -105,16 +115,12 @@ class AnimationTest(SessionTest):
         return self._pixels[key]
 
     def samples(self, seconds, name="ズナ1"):
-        """(time, mapped, width, height, shape pixels) of the mascot, as fast as they come, for
-        that long. The window is looked up by caption at every sample: Qt makes a new X window
-        when a kept-above window shows again after a hide."""
+        """Samples of the mascot (as sample() gives them), as fast as they come, for that long."""
         out, end = [], time.time() + seconds
         while time.time() < end:
-            wids = self.x.windows_named(name)
-            s = self.x.shape_sample(wids[0]) if wids else None
+            s = self.sample(name)
             if s:
-                mapped, w, h, rects = s
-                out.append((time.time(), mapped, w, h, self.pixels(w, h, rects)))
+                out.append(s)
         return out
 
     def frame_of(self, shape):
