@@ -356,7 +356,7 @@ class Settings(SessionTest):
         tamo = os.path.join(self.app.dir, "Tamo.gif")
         long_tail = "[other]\nkey=" + "w" * 10000 + "\n"
         cases = [
-            # Long lines: a value is read cut to 248 bytes, and every line is written back whole.
+            # Long lines: a value is read cut to 4,096 bytes, and every line is written back whole.
             ("[ズナ1]\nmove=" + "0" * 10000 + "1\n#" + "x" * 10000 + "\n; " + "c" * 10000 +
              "\nforeign=" + "v" * 10000 + "\n" + long_tail, (0, 0)),
             ("[ズナ1]\nmove=0\nleft=" + "7" * 10000 + "\n" + long_tail, "edge"),
@@ -384,7 +384,7 @@ class Settings(SessionTest):
 
 
     def test_a_long_picture_path_is_read_back_whole_start_after_start(self):
-        # 304 bytes of path, most of them Japanese: far beyond what a read once kept (248).
+        # Over 300 bytes of path, most of them Japanese characters of three bytes each.
         folder = os.path.join(self.x.tmp, "絵" * 60, "写真" * 10)
         os.makedirs(folder)
         picture = write_file(os.path.join(folder, "図" * 20 + ".gif"), PICTURE)
