@@ -3,17 +3,20 @@
 // gets past the picture check and into the switches. Besides crashes and sanitizer reports
 // it checks the parser's promises:
 // - a switch value never holds "/", has no blanks at its ends and is part of the text;
-// - the picture path ends at the first switch key, and no key begins before it;
+// - the picture path ends at the first switch key in any letter case, and no key in any
+//   letter case begins before it;
 // - the command-line mode ends the process (after a message) or leaves a motion mode of
 //   0..5, the picture that exists, and motion parameters inside their documented ranges.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/cmdline.h"
 #include "core/form1.h"
@@ -22,6 +25,15 @@
 #include "platform/paths.h"
 
 namespace {
+
+// Whether a switch key, in any letter case, begins at text[at].
+bool KeyAt(const std::string& text, std::size_t at) {
+    for (const char* key : zuna::kSwitchKeys) {
+        const std::size_t n = std::strlen(key);
+        if (zuna::EqualsAsciiIgnoreCase(std::string_view(text).substr(at, n), key)) return true;
+    }
+    return false;
+}
 
 std::string g_dir;
 std::string g_picture;
@@ -81,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const std::size_t end = zuna::PicturePathEnd(text);
+    for (std::size_t i = 0; i < std::min(end, text.size()); ++i)
+        Check(!KeyAt(text, i), "no switch key in any letter case before the end of the path");
     for (const char* key : zuna::kSwitchKeys) {
         const std::size_t at = text.find(key);
         Check(end == std::string::npos ? at == std::string::npos
@@ -92,12 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(v.empty() || text.find(v) != std::string::npos, "a value is part of the text");
         if (at == std::string::npos) Check(v.empty(), "an absent switch has the empty value");
     }
-    if (end != std::string::npos) {
-        bool keyThere = false;
-        for (const char* key : zuna::kSwitchKeys)
-            keyThere = keyThere || text.compare(end, std::strlen(key), key) == 0;
-        Check(keyThere, "the picture path ends at a switch key");
-    }
+    if (end != std::string::npos) Check(KeyAt(text, end), "the picture path ends at a switch key");
 
     zuna::fake::FakeWorld world;
     world.sys.args = text;

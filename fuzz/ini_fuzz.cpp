@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Put(ref, "[s]\nk=" + value + "\n");
     const std::string expected = zuna::IniFile::read(ref, "s", "k");
     const std::string_view plain = Trimmed(value);
-    if (plain.size() == value.size() && value.size() <= 248 &&
+    if (plain.size() == value.size() && value.size() <= 4096 &&
         value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos &&
         (value.empty() || (value.front() != '"' && value.front() != '\'')))
         Check(expected == value, "a plain value reads back byte for byte");

@@ -18,9 +18,9 @@ namespace zuna {
 
 namespace {
 
-// A read hands back at most this many bytes of a value, as GetPrivateProfileString does
-// with the 249-byte buffer the settings reader gives it.
-constexpr std::size_t kMaxValueBytes = 248;
+// A read hands back at most this many bytes of a value: room for any path the system takes
+// (PATH_MAX), so that a long picture path the program wrote itself is read back whole.
+constexpr std::size_t kMaxValueBytes = 4096;
 // A settings file of this program is a few kilobytes. Anything far larger is not one of
 // ours: it reads as missing and a write refuses it rather than rewriting what it could not
 // take in whole.
@@ -393,6 +393,10 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     // Checked before the lock file is made, so that a refused folder is left untouched.
     if (::stat(folder.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || !writable(folder, dirSt))
         return false;
+    struct stat st {};
+    // A name that stands for a device, a FIFO or a folder is never written, and gets no lock
+    // file beside it either (a settings file linked to /dev/null would make /dev/null.lock).
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
 
     // The lock file is made beside the file: the settings file itself cannot carry the lock,
     // as every write replaces it by a new file.
@@ -400,7 +404,6 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     if (!lock.held()) return false;
     removeStaleTemporaries(folder, target);
 
-    struct stat st {};
     std::string data;
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
@@ -414,6 +417,12 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     const std::string updated = withValue(data, sec, k, value);
     if (exists && updated == data) return true;
     return replaceFile(target, folder, updated, exists ? &st : nullptr);
+}
+
+bool IniFile::tooLarge(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<unsigned long long>(st.st_size) > kMaxFileBytes;
 }
 
 bool IniFile::folderWritable(const std::string& folder) {

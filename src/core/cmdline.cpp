@@ -1,5 +1,7 @@
 #include "core/cmdline.h"
 
+#include <string_view>
+
 #include "core/form1.h"
 #include "core/text.h"
 #include "platform/paths.h"
@@ -7,9 +9,18 @@
 namespace zuna {
 
 std::size_t PicturePathEnd(const std::string& text) {
-    std::size_t end = std::string::npos;
-    for (const char* key : kSwitchKeys) end = std::min(end, text.find(key));
-    return end;
+    // Paths are full of "/": only a "/" that begins a switch key ends the path, the key in any
+    // letter case, so that a mistyped "/m=2" is no part of the picture's name.
+    for (std::size_t slash = text.find('/'); slash != std::string::npos;
+         slash = text.find('/', slash + 1)) {
+        const std::string_view rest = std::string_view(text).substr(slash);
+        for (const char* key : kSwitchKeys) {
+            const std::string_view k(key);
+            if (rest.size() >= k.size() && EqualsAsciiIgnoreCase(rest.substr(0, k.size()), k))
+                return slash;
+        }
+    }
+    return std::string::npos;
 }
 
 std::string Get_Arg_Value(const std::string& text, const std::string& key) {

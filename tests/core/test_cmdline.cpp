@@ -17,9 +17,28 @@ TEST(GetArgValue, ValuesUpToTheNextSlash) {
     EXPECT_EQ(Get_Arg_Value(a, "/P2="), "0");
     EXPECT_EQ(Get_Arg_Value(a, "/P3="), "");
     EXPECT_EQ(Get_Arg_Value("/p/a.gif /m=2", "/M="), "") << "keys are matched exactly";
-    EXPECT_EQ(PicturePathEnd(a), 9u);
-    EXPECT_EQ(PicturePathEnd("/my pics/b.gif /X=1"), 15u);
-    EXPECT_EQ(PicturePathEnd("/p/a.gif"), std::string::npos);
+    EXPECT_EQ(Get_Arg_Value("/p/a.gif /m=2/M=3", "/M="), "3");
+}
+
+TEST(PicturePathEnd, TheFirstSwitchKeyInAnyLetterCase) {
+    const struct {
+        const char* text;
+        std::size_t end;
+    } cases[] = {
+        {"/p/a.gif /M=2/X= 400 /Y=200/P1= 30/P2=0", 9},
+        {"/my pics/b.gif /X=1", 15},
+        {"/p/a.gif", std::string::npos},
+        {"/p/a.gif /", std::string::npos},
+        // A mistyped key is no part of the path: its value is not found, but it ends the path.
+        {"/pics/a.gif /m=2/X=400/Y=418", 12},
+        {"/pics/a.gif /p3= 5/x=1", 12},
+        {"/pics/a.gif /Y=1/m=2", 12},
+        // Only the whole key counts; a folder named like a key ends the path all the same.
+        {"/pics/mx=1/a.gif /P=2/M=1", 21},
+        {"/data/y=2/a.gif /M=1", 5},
+        {"/pics/a.gif /P4=1", std::string::npos},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PicturePathEnd(c.text), c.end) << c.text;
 }
 
 class CommandLine : public ::testing::Test {
@@ -68,6 +87,19 @@ TEST_F(CommandLine, TakesPicturePositionAndMotion) {
     EXPECT_FALSE(world.timer2.enabled());
     EXPECT_EQ(world.timer1.interval(), 100);
     EXPECT_FALSE(test::ReadFile(dir.file("zuna.ini")).size()) << "nothing is written";
+}
+
+TEST_F(CommandLine, ALowerCaseKeyEndsThePathAndIsNotFound) {
+    world.windows.metrics[4] = 18;
+    start(pic + " /m=2/X=400/Y=418");
+    EXPECT_TRUE(world.dialogs.messages.empty());
+    EXPECT_FALSE(world.sys.ended);
+    EXPECT_EQ(form->FILE_NAM, pic);
+    EXPECT_EQ(form->MOVE_MODE, 0);
+    EXPECT_EQ(form->OX, 6000);
+    EXPECT_EQ(form->OY, 400 * 15);
+    for (int i = 14; i <= 18; ++i) EXPECT_FALSE(form->menu_popup[i].enabled) << i;
+    EXPECT_EQ(world.timer1.interval(), 2000);
 }
 
 TEST_F(CommandLine, AnimateIsReadFromTheSectionOfTheUnnumberedCaption) {

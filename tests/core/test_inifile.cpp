@@ -44,7 +44,11 @@ struct ReadCase {
     std::string expected;
 };
 
-const std::string k300(300, 'a');
+const std::string kJapanese100 = [] {
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += "絵";
+    return s;
+}();
 
 const ReadCase kReadCases[] = {
     {"plain", R"([S]
@@ -105,16 +109,22 @@ j=3
     {"invalid UTF-8 passes through", "[S]\nk=\xff\xfe\x80\n", "S", "k", "\xff\xfe\x80"},
     {"UTF-8 names", "[ズナ1]\nfile=/a/タモ.gif\n", "ズナ1", "file", "/a/タモ.gif"},
     {"byte order mark before the first section", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "1"},
-    {"value cut to 248 bytes", "[S]\nk=" + k300 + "\n", "S", "k", std::string(248, 'a')},
-    {"exactly 248 bytes read whole", "[S]\nk=" + std::string(248, 'b') + "\n", "S", "k",
-     std::string(248, 'b')},
-    {"quotes go before the cut", "[S]\nk=\"" + k300 + "\"\n", "S", "k", std::string(248, 'a')},
-    {"a character is never split", "[S]\nk=" + std::string(246, 'a') + "あ\n", "S", "k",
-     std::string(246, 'a')},
-    {"a character ending at byte 248 stays", "[S]\nk=" + std::string(245, 'a') + "あい\n", "S", "k",
-     std::string(245, 'a') + "あ"},
+    // A value reads whole up to 4,096 bytes (a picture path of 100 Japanese characters is 300),
+    // and is cut beyond, never inside a character.
+    {"a path of 100 Japanese characters reads whole", "[S]\nk=/" + kJapanese100 + "\n", "S", "k",
+     "/" + kJapanese100},
+    {"exactly 4096 bytes read whole", "[S]\nk=" + std::string(4096, 'b') + "\n", "S", "k",
+     std::string(4096, 'b')},
+    {"value cut to 4096 bytes", "[S]\nk=" + std::string(4097, 'a') + "\n", "S", "k",
+     std::string(4096, 'a')},
+    {"quotes go before the cut", "[S]\nk=\"" + std::string(4097, 'a') + "\"\n", "S", "k",
+     std::string(4096, 'a')},
+    {"a character is never split", "[S]\nk=" + std::string(4094, 'a') + "あ\n", "S", "k",
+     std::string(4094, 'a')},
+    {"a character ending at byte 4096 stays", "[S]\nk=" + std::string(4093, 'a') + "あい\n", "S",
+     "k", std::string(4093, 'a') + "あ"},
     {"a stray byte counts as a character at the cut",
-     "[S]\nk=" + std::string(247, 'a') + "\xE3\x81z\n", "S", "k", std::string(247, 'a') + "\xE3"},
+     "[S]\nk=" + std::string(4095, 'a') + "\xE3\x81z\n", "S", "k", std::string(4095, 'a') + "\xE3"},
     {"10 000-byte line", "[S]\nk=" + std::string(10000, 'x') + "\nj=2\n", "S", "j", "2"},
     {"10 000-byte section name", "[" + std::string(10000, 'n') + "]\nk=1\n",
      std::string(10000, 'N'), "k", "1"},
@@ -306,12 +316,26 @@ TEST(IniFileWrite, WhatIsNotARegularFileIsRefused) {
     ASSERT_EQ(::mkdir(dir.file("sub.ini").c_str(), 0755), 0);
     EXPECT_FALSE(IniFile::write(dir.file("sub.ini"), "S", "k", "v"));
     EXPECT_FALSE(IniFile::write(dir.file("nofolder/t.ini"), "S", "k", "v"));
+    // A settings file linked to a device or a FIFO (as zuna.ini -> /dev/null) reads empty and
+    // is never written.
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("fifo", dir.file("linked.ini").c_str()), 0);
+    EXPECT_FALSE(IniFile::write(dir.file("linked.ini"), "S", "k", "v"));
+    EXPECT_EQ(IniFile::read(dir.file("linked.ini"), "S", "k"), "");
 
     const std::string huge = dir.file("huge.ini");
     WriteText(huge, "[S]\nk=1\n");
     ASSERT_EQ(::truncate(huge.c_str(), 5 << 20), 0);
     EXPECT_FALSE(IniFile::write(huge, "S", "k", "2")) << "never cut a file it could not read";
     EXPECT_EQ(std::filesystem::file_size(huge), 5u << 20);
+    EXPECT_TRUE(IniFile::tooLarge(huge));
+    EXPECT_FALSE(IniFile::tooLarge(dir.file("linked.ini")));
+
+    // Only the regular file got a lock file: what is not one takes none beside it.
+    std::set<std::string> locks;
+    for (const std::string& name : FolderEntries(dir.path()))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0) locks.insert(name);
+    EXPECT_EQ(locks, std::set<std::string>{"huge.ini.lock"});
 }
 
 TEST(IniFileWrite, SymbolicLinkIsWrittenThroughAndStaysALink) {

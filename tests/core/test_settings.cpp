@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QLoggingCategory>
+#include <QString>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/form1.h"
 #include "core/ini_test_dir.h"
@@ -115,10 +121,56 @@ TEST_F(SettingsTest, PresentKeyWithDsp2ReadsWithoutAMessage) {
     EXPECT_TRUE(world.dialogs.messages.empty());
 }
 
-TEST_F(SettingsTest, LongValueReadsBackCut) {
-    const std::string path = "/" + std::string(299, 'p');
+TEST_F(SettingsTest, LongPathsReadBackWholeUpTo4096Bytes) {
+    // A picture deep in folders with Japanese names: 100 characters, 301 bytes.
+    std::string path = "/";
+    for (int i = 0; i < 100; ++i) path += "絵";
     INI_Write_CAP(f, "file", path);
-    EXPECT_EQ(INI_Read_CAP(f, "file", 0), path.substr(0, 248));
+    EXPECT_EQ(INI_Read_CAP(f, "file", 0), path);
+
+    const std::string longer = "/" + std::string(4094, 'p') + "絵";
+    INI_Write_CAP(f, "file", longer);
+    EXPECT_EQ(ReadText(ini()), "[ズナ3]\nfile=" + longer + "\n") << "written whole";
+    EXPECT_EQ(INI_Read_CAP(f, "file", 0), longer.substr(0, 4095))
+        << "cut before the character that crosses byte 4,096";
+}
+
+struct LogLine {
+    QtMsgType type;
+    std::string category;
+    std::string text;
+};
+std::vector<LogLine> logged;
+
+void Keep(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    logged.push_back({type, context.category ? context.category : "", text.toStdString()});
+}
+
+TEST_F(SettingsTest, AFileTooLargeForSettingsIsToldOnceAndLeftAsItIs) {
+    const QtMessageHandler before = qInstallMessageHandler(Keep);
+    logged.clear();
+    // Missing keys and a refused write of an ordinary file are no news.
+    WriteText(ini(), "[ズナ3]\nleft=1\n");
+    EXPECT_EQ(INI_Read_CAP(f, "file", 0), "");
+    ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
+    INI_Write_CAP(f, "left", "2");
+    EXPECT_TRUE(logged.empty());
+
+    ASSERT_EQ(::chmod(ini().c_str(), 0644), 0);
+    ASSERT_EQ(::truncate(ini().c_str(), (4 << 20) + 1), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(INI_Read_CAP(f, "left", 0), "");
+        INI_Write_CAP(f, "left", "2");
+        INI_Write_EXE(f, "open folder", "/p/");
+    }
+    qInstallMessageHandler(before);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].type, QtWarningMsg);
+    EXPECT_EQ(logged[0].category, "zuna.settings");
+    EXPECT_NE(logged[0].text.find(ini() + " is larger than 4 MiB"), std::string::npos)
+        << logged[0].text;
+    EXPECT_EQ(std::filesystem::file_size(ini()), (4u << 20) + 1);
+    EXPECT_TRUE(world.dialogs.messages.empty());
 }
 
 TEST_F(SettingsTest, RefusedWriteIsSilent) {

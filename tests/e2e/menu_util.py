@@ -148,8 +148,10 @@ def window_pid(x, wid):
 
 
 def command_line(pid):
+    """The arguments of a process, as file names are decoded: bytes that are not UTF-8 stay
+    (os.fsencode gives them back)."""
     with open(f"/proc/{pid}/cmdline", "rb") as f:
-        return [a.decode() for a in f.read().split(b"\0")[:-1]]
+        return [os.fsdecode(a) for a in f.read().split(b"\0")[:-1]]
 
 
 def adopt(test, wid, exe):

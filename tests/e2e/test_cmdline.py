@@ -8,8 +8,9 @@ import subprocess
 import time
 import unittest
 
-from zunatest import SessionTest, ini_section, wait_exit
-from menu_util import CAP_H, Menu, dismiss_box, track, type_into_picture_dialog
+from zunatest import SessionTest, ini_section, wait_exit, wait_for
+from menu_util import (CAP_H, Menu, adopt, command_line, dismiss_box, track,
+                       type_into_picture_dialog)
 
 SWITCHES = "/M=2/X=400/Y=200/P1=30/P2=0"
 
@@ -68,6 +69,29 @@ class CommandLine(SessionTest):
         track(self.x, wid, still, what="standing still")
         self.assertEqual(self.close_mascot(proc), 0)
         self.assertEqual(self.app.read_ini(), ini)
+
+    def test_a_lower_case_switch_ends_the_path_and_the_mascot_stands_still(self):
+        # "/m=2" is no part of the picture's name; its value is read by the exact key only, so
+        # the mascot has no motion, and its copy is made from the clean path.
+        proc = self.app.start(f"{self.picture} /m=2/X=400/Y=418")
+        wid = self.wait_window("ズナ")
+        self.wait_mapped(wid)
+        self.assertEqual(self.x.geometry(wid)[0:4], (400, 400, 120, CAP_H + 140))
+        menu = Menu(self, self.x.tmp)
+        self.assertEqual(menu.enabled_items(wid),
+                         ["終了", "最小化", "複製", "追加", "絵を替える", "絵の編集", "説明"])
+        menu.choose(wid, "複製")
+        copy = wait_for(lambda: [w for w in self.x.windows_named("ズナ") if w != wid], 15,
+                        "the copy")[0]
+        pid = adopt(self, copy, self.app.exe)
+        self.wait_mapped(copy)
+        self.assertEqual(command_line(pid)[1:], [f"{self.picture} /M=0/X=420/Y=438"])
+        self.assertEqual(self.x.geometry(copy)[0:2], (420, 420))
+        self.assertEqual(self.x.geometry(wid)[0:2], (400, 400), "standing still")
+        os.kill(pid, 15)
+        self.assertEqual(self.close_mascot(proc), 0)
+        self.assertEqual(messages(proc.stderr.read()), [])
+        self.assertIsNone(self.app.read_ini())
 
     def test_refused_command_lines_say_why_and_end(self):
         missing = os.path.join(self.x.tmp, "no such dir", "b.gif")

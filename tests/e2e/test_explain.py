@@ -186,6 +186,23 @@ class Explanation(SessionTest):
         self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"],
                          os.path.join(self.app.dir, "Pointer1.gif"))
 
+    def test_a_program_in_a_folder_named_in_bytes_that_are_not_utf8_explains_all_the_same(self):
+        # The editor is started with the explanation's path as its bytes, and opens it.
+        folder = os.path.join(self.x.tmp, os.fsdecode(b"app \xff\xfe"))
+        os.rename(self.app.dir, folder)
+        self.app.dir, self.app.exe = folder, os.path.join(folder, "zuna")
+        self.app.ini = os.path.join(folder, "zuna.ini")
+        picture = os.path.join(folder, "corners.bmp")
+        write_bmp(picture, 32, 22, lambda x, y: CORNERS.get((x, y), (255, 255, 255)))
+        with open(self.app.ini, "wb") as f:
+            f.write(("[ズナ1]\n" + PLACE + "file=").encode() + os.fsencode(picture) + b"\n")
+        proc = self.app.start()
+        log = Messages(proc)
+        wait_for(lambda: "[Zuna] 背景の色が不明です" in log.shown(), 15, "message")
+        self.dismiss_message("Zuna")
+        self.assert_pointer_beside("ズナ1", "Pointer1.gif", "■ＢＭＰの作り方", 2, "explain-bytes")
+        self.assertEqual(self.close_mascot(proc), 0)
+
     def start_undecided_mascot(self, pid_file=None):
         """A mascot whose picture has no background colour, past its message: the
         explanation display starts. Its process id goes to pid_file before that."""

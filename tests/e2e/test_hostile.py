@@ -5,6 +5,7 @@ never a huge allocation, and nothing the user saved is lost."""
 
 import os
 import signal
+import stat
 import struct
 import sys
 import time
@@ -355,7 +356,7 @@ class Settings(SessionTest):
         tamo = os.path.join(self.app.dir, "Tamo.gif")
         long_tail = "[other]\nkey=" + "w" * 10000 + "\n"
         cases = [
-            # Long lines: a value is read cut to 248 bytes, and every line is written back whole.
+            # Long lines: a value is read cut to 4,096 bytes, and every line is written back whole.
             ("[ズナ1]\nmove=" + "0" * 10000 + "1\n#" + "x" * 10000 + "\n; " + "c" * 10000 +
              "\nforeign=" + "v" * 10000 + "\n" + long_tail, (0, 0)),
             ("[ズナ1]\nmove=0\nleft=" + "7" * 10000 + "\n" + long_tail, "edge"),
@@ -380,6 +381,44 @@ class Settings(SessionTest):
                 self.assertTrue(lines_kept(text, after), repr(after[:300]))
                 if "FILE=" in text:
                     self.assertEqual(after, text)
+
+
+    def test_a_long_picture_path_is_read_back_whole_start_after_start(self):
+        # Over 300 bytes of path, most of them Japanese characters of three bytes each.
+        folder = os.path.join(self.x.tmp, "絵" * 60, "写真" * 10)
+        os.makedirs(folder)
+        picture = write_file(os.path.join(folder, "図" * 20 + ".gif"), PICTURE)
+        self.assertGreater(len(os.fsencode(picture)), 300)
+        text = f"[ズナ1]\nmove=0\nfile={picture}\nleft=1500\ntop=750\n"
+        for _ in range(2):
+            run, wid = self.start_with(text)
+            self.assertEqual(self.x.geometry(wid)[:4], (100, 50, 40, CAP_H + 48))
+            run.close()
+            self.assertEqual(self.app.read_ini(), text)
+
+    def test_files_that_are_not_settings_files_are_read_as_empty_and_never_written(self):
+        # Over 4 MiB: the defaults, one warning on the error output, and the file as it was.
+        big = "[ズナ1]\nmove=0\nleft=1500\n" + "; " + "x" * (4 << 20) + "\n"
+        run, wid = self.start_with(big)
+        self.assertEqual(self.x.geometry(wid)[2:4], (120, CAP_H + 140), "the default picture")
+        self.assertEqual(self.close_mascot(run.proc), 0)
+        run.messages.drain(0.05)
+        told = [line for line in run.messages.other if "zuna.ini is larger than 4 MiB" in line]
+        self.assertEqual(len(told), 1, run.messages.other)
+        stop(run.proc)
+        self.assertEqual(self.app.read_ini(), big)
+
+        # A link to what is no file at all (as to /dev/null): no lock file beside its target.
+        fifo = os.path.join(self.x.tmp, "fifo")
+        os.mkfifo(fifo)
+        os.remove(self.app.ini)
+        os.symlink(fifo, self.app.ini)
+        run = Run(self)
+        run.shown("ズナ1")
+        run.close()
+        self.assertEqual(os.readlink(self.app.ini), fifo)
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+        self.assertFalse(os.path.exists(fifo + ".lock"))
 
 
 # Names that a shell would run, split or take as an option; marker files show what ran.

@@ -31,7 +31,10 @@ class MenuCommands(SessionTest):
         self.menu = Menu(self, self.x.tmp)
 
     def start_mascot(self, section, env=None):
-        self.app.write_ini("[ズナ1]\n" + PLACE + section)
+        """Starts ズナ1 with PLACE and the section's further lines (None: the test wrote the
+        settings file itself)."""
+        if section is not None:
+            self.app.write_ini("[ズナ1]\n" + PLACE + section)
         if env is None:
             proc = self.app.start()
         else:
@@ -219,6 +222,73 @@ class MenuCommands(SessionTest):
         self.assertEqual(self.x.geometry(dup)[0:4], (220, 120, 60, CAP_H + 48))
         self.assertFalse(os.path.exists(marker))
         self.assertFalse(os.path.exists(marker + "2"))
+        self.end_started(pid)
+        self.assertEqual(self.close_mascot(proc), 0)
+
+    def test_names_that_are_not_utf8_reach_the_opener_the_copy_and_the_next_mascot(self):
+        # The program's folder and the picture both named with bytes that are no UTF-8; the
+        # names below are str as Python decodes file names, os.fsencode gives the bytes back.
+        folder = os.path.join(self.x.tmp, os.fsdecode(b"app \xff\xfe\x80"))
+        os.rename(self.app.dir, folder)
+        self.app.dir, self.app.exe = folder, os.path.join(folder, "zuna")
+        self.app.ini = os.path.join(folder, "zuna.ini")
+        picture = os.path.join(folder, os.fsdecode(b"bad\xff\xfe.gif"))
+        shutil.copy(os.path.join(folder, "Pointer1.gif"), picture)
+
+        # A stand-in for the desktop's opener that notes each call's arguments as bytes.
+        fake = os.path.join(self.x.tmp, "fakebin")
+        os.mkdir(fake)
+        record = os.path.join(self.x.tmp, "opened")
+        with open(os.path.join(fake, "xdg-open"), "w") as f:
+            f.write("#!/usr/bin/python3\nimport os, sys\n"
+                    f"fd = os.open({record!r}, os.O_WRONLY | os.O_CREAT | os.O_APPEND)\n"
+                    "os.write(fd, b' '.join(os.fsencode(a).hex().encode() for a in sys.argv[1:])"
+                    " + b'\\n')\n")
+        os.chmod(os.path.join(fake, "xdg-open"), 0o755)
+        env = dict(self.x.env, PATH=fake + os.pathsep + self.x.env.get("PATH", "/usr/bin:/bin"))
+
+        def opened():
+            if not os.path.exists(record):
+                return []
+            with open(record, "rb") as f:
+                lines = f.read().split(b"\n")[:-1]
+            return [[bytes.fromhex(a.decode()) for a in line.split()] for line in lines]
+
+        def file_of(url):
+            parts = urllib.parse.urlsplit(url.decode("ascii"))
+            self.assertEqual((parts.scheme, parts.netloc, parts.query, parts.fragment),
+                             ("file", "", "", ""))
+            return urllib.parse.unquote_to_bytes(parts.path)
+
+        with open(self.app.ini, "wb") as f:
+            f.write("[ズナ1]\n".encode() + PLACE.encode() + b"move= 0\nfile=" +
+                    os.fsencode(picture) + b"\n")
+        proc, wid = self.start_mascot(None, env)
+        self.assertEqual(self.x.geometry(wid)[2:4], (60, CAP_H + 48))
+
+        self.menu.choose(wid, "絵の編集")
+        wait_for(lambda: len(opened()) == 1, 10, "the opener was started for the picture")
+        self.menu.choose(wid, "説明")
+        wait_for(lambda: len(opened()) == 2, 10, "the opener was started for the explanation")
+        (edit,), (explanation,) = opened()
+        self.assertEqual(file_of(edit), os.fsencode(picture))
+        self.assertEqual(file_of(explanation), os.fsencode(os.path.join(folder, "zuna.txt")))
+
+        self.menu.choose(wid, "複製")
+        dup = self.wait_window("ズナ")
+        pid = adopt(self, dup, self.app.exe)
+        self.wait_mapped(dup)
+        self.assertEqual(command_line(pid), [self.app.exe, f"{picture} /M=0/X=220/Y=138"])
+        # The copy found its picture: it shows it, where the duplicate goes.
+        self.assertEqual(self.x.geometry(dup)[0:4], (220, 120, 60, CAP_H + 48))
+        self.end_started(pid)
+
+        self.menu.choose(wid, "追加")
+        other = self.wait_window("ズナ2")
+        pid = adopt(self, other, self.app.exe)
+        self.wait_mapped(other)
+        self.assertEqual(command_line(pid), [self.app.exe])
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), self.app.exe)
         self.end_started(pid)
         self.assertEqual(self.close_mascot(proc), 0)
 

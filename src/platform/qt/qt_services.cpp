@@ -16,7 +16,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
@@ -29,6 +28,7 @@
 #include <thread>
 
 #include "core/settings_place.h"
+#include "platform/os/process.h"
 #include "platform/qt/startup_steps.h"
 #include "platform/qt/x11.h"
 
@@ -470,20 +470,22 @@ bool QtSystem::startDetached(const std::string& program, const std::vector<std::
 
 bool QtSystem::startDetached(const std::string& program, const std::vector<std::string>& args,
                              int64_t& pid) {
-    QStringList list;
-    for (const std::string& a : args) list << QFile::decodeName(QByteArray::fromStdString(a));
-    qint64 started = 0;
-    const bool ok = QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)),
-                                            list, QString(), &started);
-    pid = ok ? started : 0;
-    return ok;
+    // Not QProcess: its program and arguments are texts, and a name that is not UTF-8 would
+    // reach the new process with its odd bytes replaced.
+    return os::StartDetached(program, args, pid);
 }
 
 bool QtSystem::shellOpen(const std::string& fileOrUrl) {
     if (fileOrUrl.empty()) return false;
-    const QString text = QFile::decodeName(QByteArray::fromStdString(fileOrUrl));
-    const QUrl url =
-        text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    QUrl url;
+    if (fileOrUrl.front() == '/') {
+        // The address is made from the path's bytes, each one percent-encoded that is not a
+        // plain character of an address, so that a name that is not UTF-8 is opened as it is.
+        const QByteArray path = QByteArray::fromStdString(fileOrUrl).toPercentEncoding("/");
+        url = QUrl::fromEncoded("file://" + path, QUrl::StrictMode);
+    } else {
+        url = QUrl(QString::fromStdString(fileOrUrl), QUrl::StrictMode);
+    }
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
 }

@@ -131,6 +131,25 @@ class Memo(SessionTest):
         with open(path, "rb") as f:
             self.assertEqual(f.read(), b"keep\n")
 
+    def test_a_file_in_a_folder_named_in_bytes_that_are_not_utf8_opens_and_saves_there(self):
+        # As the mascot starts it for its explanation text when its own folder is so named.
+        folder = os.path.join(os.fsencode(self.x.tmp), b"app \xff\xfe")
+        os.mkdir(folder)
+        path = os.path.join(folder, b"zuna.txt")
+        with open(path, "wb") as f:
+            f.write("説明\n".encode())
+        proc = self.x.spawn([self.memo.encode(), path])
+        wid = self.wait_window("zuna.txt - メモ帳")
+        self.wait_mapped(wid)
+        self.key(wid, "ctrl+Home", "a", "ctrl+s")
+
+        def saved():
+            with open(path, "rb") as f:
+                return f.read() == "a説明\n".encode()
+        wait_for(saved, 10, "saved in place")
+        self.assertEqual(sorted(os.listdir(folder)), [b"zuna.txt"])
+        proc.kill()
+
 
 if __name__ == "__main__":
     unittest.main()
