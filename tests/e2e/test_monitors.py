@@ -5,7 +5,6 @@ monitor starts and stays there and saves that home; one whose centre lies beyond
 far edge comes back onto the second, not onto the primary; the settings dialog reopens on the
 second where it was left; こそこそ runs off to places on the monitor it stands on."""
 
-import os
 import unittest
 
 from dialog_util import CONTROLS, client_origin, frame_extents
@@ -90,8 +89,10 @@ class TwoMonitors:
 
             def ran_off():
                 g = self.x.geometry(wid)
-                # A sneaking step moves by 3 pixels at most: a run-off is farther.
-                if g and max(abs(g[0] - before[0]), abs(g[1] - before[1])) > 6:
+                # A sneaking step moves by 3 pixels at most, and a burst starts only while the
+                # cursor is far: a run-off goes farther. One that lands this near keeps the cursor
+                # near, and the next second brings another.
+                if g and max(abs(g[0] - before[0]), abs(g[1] - before[1])) > 20:
                     return g
                 return None
 
