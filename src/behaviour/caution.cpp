@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "outline/make_rgn.h"
+#include "platform/monitors.h"
 
 namespace zuna {
 
@@ -32,11 +33,11 @@ private:
 };
 
 // Moves a window's edge at `at` (pixels) so that the window of that size, shaken by up to
-// `shake` pixels towards the far edge, lies wholly within the screen's `screen` pixels;
-// a window larger than the screen keeps its near edge at 0.
-double OnScreen(double at, double size, double screen, double shake) {
-    const double room = screen - size - std::max(0.0, shake);
-    return std::max(0.0, std::min(at, room));
+// `shake` pixels towards the far edge, lies wholly within the monitor's `low`..`high` pixels;
+// a window larger than the monitor keeps its near edge at `low`.
+double OnScreen(double at, double size, double low, double high, double shake) {
+    const double room = high - size - std::max(0.0, shake);
+    return std::max(low, std::min(at, room));
 }
 
 }  // namespace
@@ -155,9 +156,15 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     double left = static_cast<double>(origin.x) - 10;
     double top = static_cast<double>(Point_lin) * h - f.PIC_YMAX - f.CAP_H + origin.y;
     if (!answered) {
-        const ScreenInfo scr = f.P.windows->screen();
-        left = OnScreen(left, f.PIC_XMAX + 1.0, scr.widthTwips / f.TPPX(), f.MOV_BURU_DXY);
-        top = OnScreen(top, f.CAP_H + f.PIC_YMAX + 1.0, scr.heightTwips / f.TPPY(), f.MOV_BURU_DXY);
+        // Kept on the monitor that holds the pointer's centre where it would stand.
+        const double width = f.PIC_XMAX + 1.0;
+        const double height = f.CAP_H + f.PIC_YMAX + 1.0;
+        const double tx = f.TPPX();
+        const double ty = f.TPPY();
+        const MonitorRect m =
+            MonitorOfWindow(f.P.windows->screen(), left * tx, top * ty, width * tx, height * ty);
+        left = OnScreen(left, width, m.left / tx, (m.left + m.width) / tx, f.MOV_BURU_DXY);
+        top = OnScreen(top, height, m.top / ty, (m.top + m.height) / ty, f.MOV_BURU_DXY);
     }
     f.OX = RoundTo32(left * f.TPPX());
     f.OY = RoundTo32(top * f.TPPY());

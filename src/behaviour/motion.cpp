@@ -5,6 +5,7 @@
 #include "behaviour/appearance.h"
 #include "core/form1.h"
 #include "core/text.h"
+#include "platform/monitors.h"
 
 namespace zuna {
 namespace {
@@ -27,6 +28,9 @@ void sneak(Form1& f, const TickWorld& w) {
     const int32_t lr = RoundTo32(win.left());
     const int32_t tr = RoundTo32(win.top());
     f.CUR_POS = f.P.windows->GetCursorPos();
+    // The screen of this rule is the monitor that holds the window's centre.
+    const MonitorRect mon =
+        MonitorOfWindow(w.scr, win.left(), win.top(), win.width(), win.height());
 
     // The figure's centre is the window's corner plus half the picture; the frame and caption
     // are left out on purpose, the rule only needs to be roughly right.
@@ -40,9 +44,9 @@ void sneak(Form1& f, const TickWorld& w) {
         if (m.KOSO_MS >= 1000) {
             m.KOSO_MS = 0;
             const double r1 = f.P.random->Rnd();
-            f.OX = RoundTo32((static_cast<double>(w.scr.widthTwips) - win.width()) * r1);
+            f.OX = RoundTo32(mon.left + (static_cast<double>(mon.width) - win.width()) * r1);
             const double r2 = f.P.random->Rnd();
-            f.OY = RoundTo32((static_cast<double>(w.scr.heightTwips) - win.height()) * r2);
+            f.OY = RoundTo32(mon.top + (static_cast<double>(mon.height) - win.height()) * r2);
             win.move(static_cast<float>(f.OX), static_cast<float>(f.OY));
         }
         return;
@@ -74,11 +78,12 @@ void sneak(Form1& f, const TickWorld& w) {
 
     // The bounce only turns the next step round; the window may stand a step beyond the edge.
     const double top = win.top();
-    if (top < 0 ||
-        w.scr.heightTwips < top + (static_cast<double>(f.CAP_H) + f.PIC_YMAX) * w.scr.TPPY)
+    if (top < mon.top || static_cast<double>(mon.top) + mon.height <
+                             top + (static_cast<double>(f.CAP_H) + f.PIC_YMAX) * w.scr.TPPY)
         m.KOSO_DY = static_cast<int16_t>(-m.KOSO_DY);
     const double left = win.left();
-    if (left < 0 || w.scr.widthTwips < left + static_cast<double>(f.PIC_XMAX) * w.scr.TPPX)
+    if (left < mon.left || static_cast<double>(mon.left) + mon.width <
+                               left + static_cast<double>(f.PIC_XMAX) * w.scr.TPPX)
         m.KOSO_DX = static_cast<int16_t>(-m.KOSO_DX);
 
     m.KOSO_STEPS = static_cast<int16_t>(m.KOSO_STEPS - 1);

@@ -14,6 +14,7 @@
 #include "outline/frames.h"
 #include "outline/trace.h"
 #include "picinfo/picinfo.h"
+#include "platform/monitors.h"
 
 namespace zuna {
 
@@ -62,19 +63,22 @@ void SizeWindow(Form1& f) {
     f.window().resize(w, h);
 }
 
-// A window whose centre lies beyond the screen's right or bottom edge comes back until the
-// centre is on that edge; one beyond the left or top edge stays where the user put it.
+// A window whose centre lies beyond its monitor's right or bottom edge comes back until the
+// centre is on that edge; one beyond the left or top edge stays where the user put it. Its
+// monitor is the one that holds its centre, or the nearest one.
 void KeepOnScreen(Form1& f) {
     MascotWindow& w = f.window();
-    const ScreenInfo scr = f.P.windows->screen();
     const float width = w.width();
     const float height = w.height();
-    if (w.left() + width - scr.widthTwips > width / 2) {
-        w.move(scr.widthTwips - width / 2, w.top());
+    const MonitorRect m = MonitorOfWindow(f.P.windows->screen(), w.left(), w.top(), width, height);
+    const float right = m.left + m.width;
+    const float bottom = m.top + m.height;
+    if (w.left() + width - right > width / 2) {
+        w.move(right - width / 2, w.top());
         f.OX = RoundTo32(w.left());
     }
-    if (w.top() + height - scr.heightTwips > height / 2) {
-        w.move(w.left(), scr.heightTwips - height / 2);
+    if (w.top() + height - bottom > height / 2) {
+        w.move(w.left(), bottom - height / 2);
         f.OY = RoundTo32(w.top());
     }
 }

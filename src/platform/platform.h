@@ -3,6 +3,7 @@
 // The Qt/X11 side implements them in platform/qt/, the tests use the fakes of platform/fake/.
 // Positions and sizes of windows are in twips, pictures and the cursor in pixels.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -126,11 +127,25 @@ public:
                                              const std::string& folder) = 0;
 };
 
+// One monitor's rectangle on the desktop, in twips.
+struct MonitorRect {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+};
+
 struct ScreenInfo {
+    // The primary monitor's size: the screen of the system metrics.
     float widthTwips = 0;
     float heightTwips = 0;
     int TPPX = 15;
     int TPPY = 15;
+    // The desktop's monitors, the primary first; none listed is the primary alone at (0, 0).
+    // A fixed array: the motion tick reads the screen ten times a second and never allocates.
+    static constexpr int kMaxMonitors = 16;
+    std::array<MonitorRect, kMaxMonitors> monitors{};
+    int monitorCount = 0;
 };
 
 // The system metrics the mascot asks for, by their Windows index.

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/settings_keys.h"
 #include "core/text.h"
+#include "platform/monitors.h"
 #include "platform/paths.h"
 #include "settings_dialog/form2_texts.h"
 
@@ -27,10 +28,9 @@ TextBox Text3(int k) {
 
 // A position read from the file is kept unless part of the dialog would lie off the screen;
 // such a dialog is moved in just enough to show whole, so that its caption stays in reach.
-float OnScreen(float pos, float size, float screen) {
-    if (!std::isfinite(pos)) return 0;
-    if (pos + size > screen) pos = screen - size;
-    if (pos < 0) pos = 0;
+float OnScreen(float pos, float size, float low, float high) {
+    if (pos + size > high) pos = high - size;
+    if (pos < low) pos = low;
     return pos;
 }
 
@@ -76,10 +76,19 @@ void Form2Logic::setActive(TextBox b, bool on) {
 
 void Form2Logic::Form_Load() {
     const ScreenInfo scr = f_.P.windows->screen();
-    const float left = ToSingle(Val(INI_Read_CAP(f_, key::kDialogLeft, 0)));
-    const float top = ToSingle(Val(INI_Read_CAP(f_, key::kDialogTop, 0)));
-    view_.move(OnScreen(left, kForm2Width, scr.widthTwips),
-               OnScreen(top, kForm2Height, scr.heightTwips));
+    float left = ToSingle(Val(INI_Read_CAP(f_, key::kDialogLeft, 0)));
+    float top = ToSingle(Val(INI_Read_CAP(f_, key::kDialogTop, 0)));
+    if (!std::isfinite(left)) left = 0;
+    if (!std::isfinite(top)) top = 0;
+    // A dialog left whole on any monitor reopens there; one that is not comes onto the
+    // monitor that holds the mascot's centre.
+    if (!WhollyOnOneMonitor(scr, left, top, kForm2Width, kForm2Height)) {
+        MascotWindow& w = f_.window();
+        const MonitorRect m = MonitorOfWindow(scr, w.left(), w.top(), w.width(), w.height());
+        left = OnScreen(left, kForm2Width, m.left, m.left + m.width);
+        top = OnScreen(top, kForm2Height, m.top, m.top + m.height);
+    }
+    view_.move(left, top);
 
     const bool marked[7] = {f_.TMR_MOD == 1,           f_.TMR_MOD == 2,
                             f_.AUTO_CHANGER != 0,      f_.MOVE_MODE == kKoreKore,

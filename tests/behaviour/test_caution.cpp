@@ -266,6 +266,39 @@ TEST_F(CautionTest, AStoppedEditorGetsThePointerAtItsFrameWhollyOnTheScreen) {
     }
 }
 
+TEST_F(CautionTest, AStoppedEditorGetsThePointerWhollyOnTheMonitorOfItsCentre) {
+    // A 1280 x 1024 primary and a 1024 x 768 second monitor; the pointer as above.
+    using Monitors = std::initializer_list<std::array<int32_t, 4>>;
+    const Monitors right = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+    const Monitors below = {{0, 0, 1280, 1024}, {0, 1024, 1024, 768}};
+    struct Case {
+        const char* name;
+        const Monitors* layout;
+        POINT frame;
+        POINT home;
+    };
+    const Case cases[] = {
+        {"on the second", &right, {1600, 150}, {1590, 150 - 9 - 18}},
+        {"at the second's bottom right", &right, {2300, 766}, {2304 - 12 - 5, 768 - 28 - 5}},
+        {"centre just on the second", &right, {1285, 150}, {1280, 150 - 9 - 18}},
+        {"at the primary's right edge", &right, {1277, 150}, {1280 - 12 - 5, 150 - 9 - 18}},
+        {"below the second", &below, {300, 1900}, {290, 1792 - 28 - 5}},
+        {"on the second, below", &below, {300, 1100}, {290, 1100 - 9 - 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.windows.setMonitors(*c.layout);
+        openEditor();
+        w.editor.answers = false;
+        w.editor.frames[kEditor] = c.frame;
+        f.MOV_BURU_DXY = 5;
+        caution(f, "■ＢＭＰの作り方", 2, "Pointer1.gif");
+        EXPECT_EQ(f.OX, c.home.x * 15);
+        EXPECT_EQ(f.OY, c.home.y * 15);
+        w.windows.others.clear();
+    }
+}
+
 struct HeadingCase {
     const char* name;
     const char* text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, SneakBounce,
                                            BounceCase{983, 100, 2, 1, 985, 101, -2, 1},
                                            BounceCase{982, 100, 2, 1, 984, 101, 2, 1},
                                            BounceCase{1, 100, -2, 1, -1, 101, 2, 1}));
+
+// Two monitors, a 1280 x 1024 primary and a 1024 x 768 second one to its right or below it.
+using Monitors = std::initializer_list<std::array<int32_t, 4>>;
+const Monitors kSecondRight = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+const Monitors kSecondBelow = {{0, 0, 1280, 1024}, {0, 1024, 1024, 768}};
+
+TEST_F(MotionTest, SneakRunsOffWithinTheMonitorItStandsOn) {
+    struct Case {
+        const char* what;
+        const Monitors* layout;
+        int32_t left, top;
+        const char* move;
+    } cases[] = {
+        // (1024 - 41) px x 0.2 and (768 - 59) px x 0.4 from the second's corner.
+        {"second to the right", &kSecondRight, 1500, 300, "move 1477 284"},
+        {"second below", &kSecondBelow, 300, 1300, "move 197 1308"},
+        // On the primary: (1280 - 41) x 0.2 and (1024 - 59) x 0.4.
+        {"on the primary", &kSecondRight, 300, 300, "move 248 386"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.windows.setMonitors(*c.layout);
+        f.MOVE_MODE = 1;
+        w.window.leftPx = c.left;
+        w.window.topPx = c.top;
+        // 200 px from the figure's centre: near, as the quarter of the primary's height is 256.
+        w.windows.cursor = {c.left + 20 + 200, c.top + 20};
+        f.motion.KOSO_MS = 900;
+        w.random.values = {0.2f, 0.4f};
+        EXPECT_EQ(ticks(1), std::vector<std::string>{c.move});
+    }
+}
+
+struct MonitorBounceCase {
+    const Monitors* layout;
+    int32_t left, top;
+    int16_t dx, dy;
+    int16_t newDx, newDy;
+};
+
+class SneakBounceOnMonitor : public MotionTest,
+                             public ::testing::WithParamInterface<MonitorBounceCase> {};
+
+TEST_P(SneakBounceOnMonitor, TheEdgesAreThoseOfTheMonitorOfTheWindowsCentre) {
+    const MonitorBounceCase& c = GetParam();
+    w.windows.setMonitors(*c.layout);
+    f.MOVE_MODE = 1;
+    w.windows.cursor = {-1000, -1000};
+    w.window.leftPx = c.left;
+    w.window.topPx = c.top;
+    f.motion.KOSO_ON = -1;
+    f.motion.KOSO_STEPS = 5;
+    f.motion.KOSO_DX = c.dx;
+    f.motion.KOSO_DY = c.dy;
+    w.random.fallback = 0.9f;
+    Timer1_Timer(f);
+    EXPECT_EQ(w.window.leftPx, c.left + c.dx);
+    EXPECT_EQ(w.window.topPx, c.top + c.dy);
+    EXPECT_EQ(f.motion.KOSO_DX, c.newDx);
+    EXPECT_EQ(f.motion.KOSO_DY, c.newDy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SneakBounceOnMonitor,
+    ::testing::Values(MonitorBounceCase{&kSecondRight, 2263, 300, 2, 1, -2, 1},  // right edge
+                      MonitorBounceCase{&kSecondRight, 2262, 300, 2, 1, 2, 1},
+                      MonitorBounceCase{&kSecondRight, 1281, 300, -2, 1, 2, 1},  // left edge
+                      MonitorBounceCase{&kSecondRight, 1283, 300, -2, 1, -2, 1},
+                      MonitorBounceCase{&kSecondRight, 1500, 708, 1, 3, 1, -3},  // its bottom
+                      MonitorBounceCase{&kSecondRight, 1200, 708, 1, 3, 1, 3},   // the primary's
+                      MonitorBounceCase{&kSecondRight, 1239, 300, 2, 1, -2, 1},  // crossing over
+                      MonitorBounceCase{&kSecondBelow, 300, 1025, 1, -3, 1, 3},  // its top
+                      MonitorBounceCase{&kSecondBelow, 300, 1027, 1, -3, 1, -3},
+                      MonitorBounceCase{&kSecondBelow, 982, 1300, 2, 1, 2, 1},
+                      MonitorBounceCase{&kSecondBelow, 983, 1300, 2, 1, -2, 1}));
 
 TEST_F(MotionTest, SneakOffTheTopComesBackWithTheNextStep) {
     f.MOVE_MODE = 1;

@@ -277,6 +277,183 @@ class WestonSession(XSession):
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
+class CompositorSession(XSession):
+    """A desktop's own Wayland compositor, headless, with its Xwayland: the session's programs
+    reach the X display through DISPLAY, WAYLAND_DISPLAY set, as on that desktop. Each session
+    has its own runtime folder, home and D-Bus session. A compositor that is not installed or
+    cannot start on this machine raises unittest.SkipTest with the reason."""
+
+    name = None
+
+    def __init__(self, monitors):
+        """monitors: (width, height, left, top) of each, the first the primary."""
+        self.tmp = tempfile.mkdtemp(prefix="zuna-" + self.name + "-")
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.socket = "wayland-zuna"
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=self.tmp,
+                        ZUNA_ECHO_MESSAGES="1", LANG="C.UTF-8", WAYLAND_DISPLAY=self.socket,
+                        XDG_SESSION_TYPE="wayland")
+        for name in ("DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                     "QT_SCALE_FACTOR"):
+            self.env.pop(name, None)
+        self.procs, self.wm_procs, self.wm_name, self.compositing = [], [], self.name, True
+        self.xvfb = None
+        self.monitors = [tuple(m) for m in monitors]
+        self.log = os.path.join(self.tmp, self.name + ".log")
+        try:
+            argv = self._command()
+            with open(self.log, "wb") as log:
+                # A group of its own: dbus-run-session's daemon, the compositor and its Xwayland
+                # end together.
+                self.wm_procs.append(subprocess.Popen(argv, env=self.env, stdout=log, stderr=log,
+                                                      start_new_session=True))
+            self.display = wait_for(self._display, 60, self.name + "'s X display")
+            self.env["DISPLAY"] = self.display
+            auth = self._xauthority()
+            if auth:
+                self.env["XAUTHORITY"] = auth
+            wait_for(lambda: self._running() and "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 60,
+                self.name + ": no X11 window manager on Xwayland")
+            self._wait_managing()
+            self._check_monitors()
+        except BaseException:
+            self.close()
+            raise
+
+    def _wait_managing(self):
+        """The window manager announces itself before it manages windows: a probe window must
+        be mapped by it before the session counts as started."""
+        probe = self.stand_in_window("zuna-session-probe")
+        proc = self.procs.pop()
+        try:
+            wait_for(lambda: self._running() and self.wm_state(probe) == "Normal", 60,
+                     self.name + ": the window manager did not map a window")
+        finally:
+            stop(proc)
+
+    def _command(self):
+        raise NotImplementedError
+
+    def _display(self):
+        raise NotImplementedError
+
+    def _xauthority(self):
+        return None
+
+    def _running(self):
+        if self.wm_procs[0].poll() is not None:
+            raise unittest.SkipTest(f"{self.name} ended at start:\n{self.log_tail()}")
+        return True
+
+    def read_log(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def log_tail(self):
+        return self.read_log()[-3000:]
+
+    def _check_monitors(self):
+        """The X server must show the monitors asked for, or the session tests nothing."""
+        out = self.run(["xrandr", "--listmonitors"])
+        seen = sorted((int(w), int(h), int(x), int(y)) for w, h, x, y in
+                      re.findall(r"(\d+)/-?\d+x(\d+)/-?\d+\+(-?\d+)\+(-?\d+)", out))
+        if seen != sorted(self.monitors):
+            raise AssertionError(f"{self.name}: monitors {seen}, asked for {self.monitors}\n{out}")
+
+    def close(self):
+        for p in self.procs:
+            stop(p)
+        for p in self.wm_procs:
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            p.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def _need_program(name):
+    path = shutil.which(name)
+    if not path:
+        raise unittest.SkipTest(name + " is not installed")
+    return path
+
+
+class MutterSession(CompositorSession):
+    """GNOME's compositor: mutter --wayland --headless with virtual monitors, placed by a
+    monitors.xml in the session's home when they are not side by side."""
+
+    name = "mutter-wayland"
+
+    def _command(self):
+        mutter = _need_program("mutter")
+        _need_program("Xwayland")
+        argv = ["dbus-run-session", "--", mutter, "--wayland", "--headless",
+                "--wayland-display=" + self.socket, "--sm-disable"]
+        for w, h, _, _ in self.monitors:
+            argv.append(f"--virtual-monitor={w}x{h}")
+        self._write_layout()
+        return argv
+
+    def _write_layout(self):
+        # mutter names its virtual monitors Meta-0, Meta-1, ... with serials 0x00, 0x01, ...
+        monitors = []
+        for k, (w, h, x, y) in enumerate(self.monitors):
+            monitors.append(
+                f"<logicalmonitor><x>{x}</x><y>{y}</y><scale>1</scale>"
+                + ("<primary>yes</primary>" if k == 0 else "")
+                + f"<monitor><monitorspec><connector>Meta-{k}</connector><vendor>MetaVendor</vendor>"
+                f"<product>MetaVirtualMonitor</product><serial>0x{k:02x}</serial></monitorspec>"
+                f"<mode><width>{w}</width><height>{h}</height><rate>60.000</rate></mode>"
+                "</monitor></logicalmonitor>")
+        config = os.path.join(self.tmp, ".config")
+        os.mkdir(config)
+        write_file(os.path.join(config, "monitors.xml"),
+                   ("<monitors version=\"2\"><configuration>" + "".join(monitors)
+                    + "</configuration></monitors>\n").encode())
+
+    def _display(self):
+        self._running()
+        m = re.search(r"Using public X11 display (:\d+)", self.read_log())
+        return m.group(1) if m else None
+
+    def _xauthority(self):
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        names = [n for n in os.listdir(runtime) if n.startswith(".mutter-Xwaylandauth.")]
+        return os.path.join(runtime, names[0]) if names else None
+
+
+class KWinSession(CompositorSession):
+    """KDE Plasma's compositor: kwin_wayland --virtual --xwayland, run from a copy of the
+    program (a container refuses the file capabilities the installed one carries). kwin tells
+    the X display only to the programs it starts: it starts printenv, whose output names it."""
+
+    name = "kwin-wayland"
+
+    def _command(self):
+        kwin = _need_program("kwin_wayland")
+        _need_program("Xwayland")
+        if len(self.monitors) != 1 or self.monitors[0][2:] != (0, 0):
+            raise ValueError("kwin's virtual back end makes one monitor here")
+        copy = os.path.join(self.tmp, "kwin_wayland")
+        shutil.copyfile(kwin, copy)  # the contents alone: no capabilities, no other attributes
+        os.chmod(copy, 0o755)
+        w, h = self.monitors[0][:2]
+        return ["dbus-run-session", "--", copy, "--virtual", "--xwayland", "--socket", self.socket,
+                "--width", str(w), "--height", str(h), "--no-lockscreen",
+                shutil.which("printenv") or "/usr/bin/printenv"]
+
+    def _display(self):
+        self._running()
+        m = re.search(r"^DISPLAY=(:\d+)$", self.read_log(), re.M)
+        return m.group(1) if m else None
+
+
 class Install:
     """A private copy of the run folder: zuna, its editor and its data files."""
 

@@ -330,6 +330,48 @@ TEST_F(MakeRgnTest, WindowIsPulledBackWhenItsCentreLeavesTheRightOrBottomEdge) {
     }
 }
 
+TEST_F(MakeRgnTest, WithSeveralMonitorsTheWindowComesBackOntoTheMonitorOfItsCentre) {
+    // The same 40 x 58 window; a 1280 x 1024 primary and a 1024 x 768 second monitor.
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    for (int y = 10; y < 30; ++y)
+        for (int x = 5; x < 30; ++x) rows[y][x] = '#';
+    const std::string path = Picture("big.bmp", rows);
+    using Monitors = std::initializer_list<std::array<int32_t, 4>>;
+    const Monitors right = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+    const Monitors below = {{0, 0, 1280, 1024}, {0, 1024, 1024, 768}};
+    const Monitors gap = {{0, 0, 1280, 1024}, {1400, 0, 1024, 768}};
+    struct Case {
+        const char* what;
+        const Monitors* layout;
+        int left, top;
+        int wantLeft, wantTop;
+    } cases[] = {
+        {"on the second, right", &right, 1500, 300, 1500, 300},
+        {"centre just across the edge, right", &right, 1265, 300, 1265, 300},
+        {"on the first, under the second's bottom", &right, 1000, 990, 1000, 990},
+        {"beyond the second's right edge", &right, 2290, 300, 2304 - 20, 300},
+        {"below the second", &right, 1500, 760, 1500, 768 - 29},
+        {"on the second, below", &below, 500, 1500, 500, 1500},
+        {"beyond the second's bottom edge", &below, 500, 1780, 500, 1792 - 29},
+        {"right of the second, under the first", &below, 1200, 1040, 1200, 1024 - 29},
+        {"in the gap, nearer to the first", &gap, 1290, 300, 1280 - 20, 300},
+        {"in the gap, nearer to the second", &gap, 1370, 300, 1370, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.windows.setMonitors(*c.layout);
+        world.window.leftPx = c.left;
+        world.window.topPx = c.top;
+        f.OX = 777;
+        f.OY = 888;
+        EXPECT_FALSE(Shape(path));
+        EXPECT_EQ(world.window.leftPx, c.wantLeft);
+        EXPECT_EQ(world.window.topPx, c.wantTop);
+        EXPECT_EQ(f.OX, c.wantLeft != c.left ? c.wantLeft * 15 : 777);
+        EXPECT_EQ(f.OY, c.wantTop != c.top ? c.wantTop * 15 : 888);
+    }
+}
+
 TEST_F(MakeRgnTest, UnreadableOutlinesThatEndTheProcess) {
     const std::vector<std::string> offDiagonal = {"........",  //
                                                   "......#.",  //

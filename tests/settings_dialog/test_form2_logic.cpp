@@ -436,6 +436,92 @@ TEST_F(Form2Test, DialogOffTheScreenIsBroughtBack) {
     EXPECT_EQ(view.top(), 0);
 }
 
+// A 1280 x 1024 primary and a 1024 x 768 second monitor; the dialog is 4392 x 5988 twips.
+using Monitors = std::initializer_list<std::array<int32_t, 4>>;
+const Monitors kSecondRight = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+const Monitors kSecondBelow = {{0, 0, 1280, 1024}, {0, 1024, 1024, 768}};
+
+TEST_F(Form2Test, WithSeveralMonitorsADialogWholeOnOneStaysAndAnotherComesToTheMascots) {
+    struct Case {
+        const char* what;
+        const Monitors* layout;
+        POINT mascot;  // pixels
+        int sleft, stop;
+        float left, top;
+    } cases[] = {
+        {"whole on the second, the mascot too",
+         &kSecondRight,
+         {1500, 300},
+         21000,
+         3000,
+         21000,
+         3000},
+        {"whole on the primary, the mascot on the second",
+         &kSecondRight,
+         {1500, 300},
+         1500,
+         2250,
+         1500,
+         2250},
+        {"half off the second's right edge",
+         &kSecondRight,
+         {1500, 300},
+         33000,
+         3000,
+         2304 * 15 - 4392,
+         3000},
+        {"across both, the mascot on the second",
+         &kSecondRight,
+         {1500, 300},
+         18000,
+         3000,
+         1280 * 15,
+         3000},
+        {"across both, the mascot on the primary",
+         &kSecondRight,
+         {300, 300},
+         18000,
+         3000,
+         1280 * 15 - 4392,
+         3000},
+        {"below the second's bottom",
+         &kSecondRight,
+         {1500, 300},
+         21000,
+         9000,
+         21000,
+         768 * 15 - 5988},
+        {"below everything, the mascot below",
+         &kSecondBelow,
+         {300, 1300},
+         3000,
+         30000,
+         3000,
+         1792 * 15 - 5988},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.windows.setMonitors(*c.layout);
+        world.window.leftPx = c.mascot.x;
+        world.window.topPx = c.mascot.y;
+        world.window.widthPx = 41;
+        world.window.heightPx = 59;
+        IniFile::write(dir.path() + "/zuna.ini", "ズナ1", "sleft", std::to_string(c.sleft));
+        IniFile::write(dir.path() + "/zuna.ini", "ズナ1", "stop", std::to_string(c.stop));
+        FakeForm2View v;
+        Form2Logic dialog{f, v};
+        v.logic = &dialog;
+        dialog.Form_Load();
+        EXPECT_EQ(v.left(), c.left);
+        EXPECT_EQ(v.top(), c.top);
+        // The ranges stay the primary monitor's, wherever the mascot stands.
+        v.focusBox(T::Text3_0);
+        EXPECT_EQ(v.captions[static_cast<int>(Caption::Label6_1)], "1280");
+        v.focusBox(T::Text3_1);
+        EXPECT_EQ(v.captions[static_cast<int>(Caption::Label6_1)], "1024");
+    }
+}
+
 TEST_F(Form2Test, ChosenFolderGoesIntoTheBoxAndTheMascot) {
     f.FOLDER = pics + "/";
     load();

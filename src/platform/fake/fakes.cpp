@@ -167,6 +167,22 @@ int32_t FakeWindowSystem::GetSystemMetrics(int index) {
     return it == metrics.end() ? 0 : it->second;
 }
 
+void FakeWindowSystem::setMonitors(std::initializer_list<std::array<int32_t, 4>> pixels) {
+    const auto tx = static_cast<float>(scr.TPPX);
+    const auto ty = static_cast<float>(scr.TPPY);
+    scr.monitorCount = 0;
+    for (const auto& m : pixels) {
+        if (scr.monitorCount == ScreenInfo::kMaxMonitors) break;
+        scr.monitors[static_cast<std::size_t>(scr.monitorCount++)] =
+            MonitorRect{static_cast<float>(m[0]) * tx, static_cast<float>(m[1]) * ty,
+                        static_cast<float>(m[2]) * tx, static_cast<float>(m[3]) * ty};
+    }
+    if (scr.monitorCount == 0) return;
+    scr.widthTwips = scr.monitors[0].width;
+    scr.heightTwips = scr.monitors[0].height;
+    metrics[SM_CXSCREEN] = pixels.begin()[0][2];
+}
+
 std::string FakeSystem::settingsFolder() {
     if (!settingsDir.empty()) return settingsDir;
     const std::size_t slash = exe.rfind('/');

@@ -2,8 +2,10 @@
 // Fakes of the platform interfaces for tests without a window system. Each fake records
 // what the logic asked of it and answers from plain fields that a test sets.
 
+#include <array>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -146,6 +148,9 @@ public:
     ScreenInfo screen() override { return scr; }
     void lockInstances() override { ++locks; }
     void unlockInstances() override { --locks; }
+    // Lays the desktop out as these monitors, in pixels (left, top, width, height), the primary
+    // first, which also gives the screen's size and SM_CXSCREEN.
+    void setMonitors(std::initializer_list<std::array<int32_t, 4>> pixels);
 
     // Other processes' windows; the fake mascot window is listed too when includeOwn is set.
     std::vector<FakeTopLevel> others;

@@ -17,6 +17,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -302,7 +303,14 @@ void MascotWidget::move(float l, float t) {
     }
     if (to == place_) return;
     place_ = to;
-    const uint32_t values[2] = {static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y())};
+    // The X server counts device pixels: on a scaled screen (QT_SCALE_FACTOR, or a high
+    // resolution that Qt scales by itself) a logical pixel is several of them.
+    const qreal ratio = windowHandle() ? windowHandle()->devicePixelRatio() : 1.0;
+    const auto native = [ratio](int v) {
+        const long px = std::clamp(std::lround(v * ratio), -32768L, 32767L);
+        return static_cast<uint32_t>(static_cast<int32_t>(px));
+    };
+    const uint32_t values[2] = {native(to.x()), native(to.y())};
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
 }

@@ -395,6 +395,16 @@ ScreenInfo X11WindowSystem::screen() {
     info.TPPY = std::max(1, static_cast<int>(std::lround(1440.0 / scr->logicalDotsPerInchY())));
     info.widthTwips = static_cast<float>(scr->geometry().width() * info.TPPX);
     info.heightTwips = static_cast<float>(scr->geometry().height() * info.TPPY);
+    // Every monitor in device-independent pixels, as the windows are placed; the primary first.
+    const auto add = [&info](const QRect& g) {
+        if (info.monitorCount >= ScreenInfo::kMaxMonitors || g.isEmpty()) return;
+        info.monitors[static_cast<std::size_t>(info.monitorCount++)] = MonitorRect{
+            static_cast<float>(g.x() * info.TPPX), static_cast<float>(g.y() * info.TPPY),
+            static_cast<float>(g.width() * info.TPPX), static_cast<float>(g.height() * info.TPPY)};
+    };
+    add(scr->geometry());
+    for (QScreen* other : QGuiApplication::screens())
+        if (other != scr) add(other->geometry());
     return info;
 }
 
