@@ -17,6 +17,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,19 @@ int16_t buttonMask(Qt::MouseButtons b) {
 int16_t shiftMask(Qt::KeyboardModifiers m) {
     return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) |
                                 (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
+}
+
+// The X server's place of a point in Qt's logical pixels. A scaled screen (QT_SCALE_FACTOR, a
+// font DPI above 96) has more device pixels to a logical one, counted from the screen's
+// top-left corner, which Qt keeps the same in both.
+QPoint DevicePlace(const QWidget& w, QPoint logical) {
+    const QScreen* scr = w.screen();
+    if (!scr) return logical;
+    const QPoint corner = scr->geometry().topLeft();
+    const QPointF device = QPointF(corner) + QPointF(logical - corner) * scr->devicePixelRatio();
+    // X window coordinates are 16-bit.
+    const auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -32768.0, 32767.0)); };
+    return QPoint(clamp(std::nearbyint(device.x())), clamp(std::nearbyint(device.y())));
 }
 
 // Opens a picture by its byte path, so that names that are not valid UTF-8 still load. The
@@ -302,7 +316,9 @@ void MascotWidget::move(float l, float t) {
     }
     if (to == place_) return;
     place_ = to;
-    const uint32_t values[2] = {static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y())};
+    const QPoint device = DevicePlace(*this, to);
+    const uint32_t values[2] = {static_cast<uint32_t>(device.x()),
+                                static_cast<uint32_t>(device.y())};
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
 }
