@@ -140,6 +140,29 @@ class Memo(SessionTest):
         wait_for(lambda: self.x.window_name(wid) == "crlf.txt - メモ帳", 10, "saved title")
         proc.kill()
 
+    def test_an_empty_file_opens_unchanged(self):
+        """Nothing typed, nothing changed: no mark in the title, and closing asks nothing.
+        The first key typed marks it."""
+        for name, data in (("empty.txt", b""), ("bom-only.txt", "\ufeff".encode())):
+            with self.subTest(file=name):
+                proc, wid, path = self.open(name, data)
+                self.assertEqual(self.x.window_name(wid), name + " - メモ帳")
+                self.key(wid, "x")
+                wait_for(lambda: self.x.window_name(wid) == "*" + name + " - メモ帳", 10,
+                         "modified title")
+                self.key(wid, "ctrl+s")
+                wait_for(lambda: self.x.window_name(wid) == name + " - メモ帳", 10, "saved title")
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), data + b"x")
+                proc.kill()
+                wait_for(lambda: not self.x.windows_named(name + " - メモ帳"), 10, "closed")
+                proc, wid, path = self.open(name, data)
+                self.assertEqual(self.x.window_name(wid), name + " - メモ帳")
+                self.key(wid, "alt+F4")
+                self.assertEqual(wait_exit(proc), 0)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), data)
+
     def test_closing_with_changes_asks_and_can_discard(self):
         proc, wid, path = self.open("keep.txt", b"keep\n")
         self.key(wid, "x")
