@@ -135,9 +135,11 @@ public:
     float left() const override { return static_cast<float>(w_.pos().x() * w_.f_.TPPX()); }
     float top() const override { return static_cast<float>(w_.pos().y() * w_.f_.TPPY()); }
     void move(float l, float t) override {
-        w_.QWidget::move(qRound(l / w_.f_.TPPX()), qRound(t / w_.f_.TPPY()));
+        w_.asked_ = QPoint(qRound(l / w_.f_.TPPX()), qRound(t / w_.f_.TPPY()));
+        w_.QWidget::move(w_.asked_);
     }
     void showOnTop() override {
+        w_.placing_ = !w_.isVisible();
         w_.show();
         w_.askForPlainFrame();
         w_.raise();
@@ -399,6 +401,20 @@ void Form2::askForPlainFrame() {
 void Form2::showEvent(QShowEvent* e) {
     askForPlainFrame();
     QDialog::showEvent(e);
+}
+
+// The window manager has placed the window by the time it first shows it (the place comes
+// before the exposure). A manager that put it elsewhere than asked (xfwm4 centres a dialog that
+// asks for the screen's corner, whatever the position hints say) moves it on a request of
+// the window's own, as for any move after the start.
+bool Form2::event(QEvent* e) {
+    if (placing_ && e->type() == QEvent::Paint && !closed_) {
+        placing_ = false;
+        if (pos() != asked_)
+            QMetaObject::invokeMethod(
+                this, [this] { QWidget::move(asked_); }, Qt::QueuedConnection);
+    }
+    return QDialog::event(e);
 }
 
 void Form2::bringBack() {

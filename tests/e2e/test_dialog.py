@@ -6,9 +6,9 @@ import time
 import unittest
 
 from dialog_util import (CONTROLS, DIALOG_CLIENT, GREY, LABELS, TPP, WHITE, YELLOW, DIM_YELLOW,
-                         Screen, click_control, client_origin, frame_extents, net_wm_state,
-                         DialogSession, open_settings, xdo)
-from zunatest import wait_for
+                         Screen, click_control, client_origin, frame_extents, frame_origin,
+                         net_wm_state, DialogSession, open_settings, xdo)
+from zunatest import Install, XSession, wait_for
 
 
 
@@ -130,6 +130,44 @@ class Dialog(DialogSession):
                          ((placed[0] - left) * TPP, (placed[1] - top) * TPP))
         again = open_settings(self, wid)
         wait_for(lambda: client_origin(self.x, again) == placed, 5, "dialog back in its place")
+        self.assertEqual(self.close_mascot(proc), 0)
+
+
+class DialogPlace(DialogSession):
+    """The dialog's place under window managers that each place a new dialog their own way
+    (xfwm4 centres one that asks for the screen's corner)."""
+
+    WINDOW_MANAGERS = ("openbox", "xfwm4", "metacity")
+
+    def setUp(self):
+        # Each window manager gets a session of its own, made by the test.
+        pass
+
+    def test_first_at_the_corner_then_where_it_was_closed_under_each_window_manager(self):
+        for wm in self.WINDOW_MANAGERS:
+            with self.subTest(wm=wm):
+                self.x = XSession(*self.screen, wm=wm)
+                try:
+                    self.app = Install(self.x)
+                    self.check_places(wm)
+                finally:
+                    self.x.close()
+
+    def check_places(self, wm):
+        proc, wid = self.start("move=0\n")
+        dialog = open_settings(self, wid)
+        wait_for(lambda: frame_origin(self.x, dialog) == (0, 0), 10,
+                 f"{wm}: dialog at the screen's corner")
+        xdo(self.x, "windowmove", dialog, 300, 200)
+        wait_for(lambda: frame_origin(self.x, dialog) != (0, 0), 5, f"{wm}: dialog moved")
+        placed = frame_origin(self.x, dialog)
+        click_control(self.x, dialog, "Command2_0")
+        wait_for(lambda: not self.x.windows_named("設定"), 10, f"{wm}: dialog closed")
+        s = self.section()
+        self.assertEqual((float(s["sleft"]), float(s["stop"])), (placed[0] * TPP, placed[1] * TPP))
+        again = open_settings(self, wid)
+        wait_for(lambda: frame_origin(self.x, again) == placed, 10,
+                 f"{wm}: dialog back in its place")
         self.assertEqual(self.close_mascot(proc), 0)
 
 

@@ -13,7 +13,7 @@ import unittest
 if __name__ == "__main__" and len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
     os.environ["ZUNA_TEST_WM"] = sys.argv.pop(1)
 
-from dialog_util import click_control, net_wm_state, popup_shown  # noqa: E402
+from dialog_util import click_control, frame_origin, net_wm_state, popup_shown  # noqa: E402
 from menu_util import MENU_ITEMS  # noqa: E402
 from shape_util import TPP, drag, inner_pixel, pixels_of, trace, xdo  # noqa: E402
 from zunatest import SessionTest, default_wm, ini_section, wait_exit, wait_for  # noqa: E402
@@ -127,6 +127,9 @@ class WindowManagerFlow(SessionTest):
         self.choose(wid, "設定")
         dialog = self.wait_window("設定", WAIT)
         self.wait_mapped(dialog, WAIT)
+        # Never opened before: its frame at the screen's top-left corner.
+        wait_for(lambda: frame_origin(self.x, dialog) == (0, 0), WAIT,
+                 f"{wm}: dialog at the screen's corner")
         click_control(self.x, dialog, "Chk_TOP")
         click_control(self.x, dialog, "Command2_0")
         wait_for(lambda: not self.x.windows_named("設定"), WAIT, f"{wm}: dialog closed by OK")
