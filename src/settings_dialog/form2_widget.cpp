@@ -325,6 +325,9 @@ void Form2::build() {
 
     for (int i = 0; i < kTextBoxCount; ++i) {
         edits_[i]->installEventFilter(this);
+        // A key typed always comes to the box as a change, even one that leaves the text as it
+        // was ("0" typed over a selected "0"): Qt says so just before the change itself.
+        connect(edits_[i], &QLineEdit::textEdited, this, [this, i] { typedAgain_[i] = true; });
         connect(edits_[i], &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { relayText(i, t); });
     }
@@ -352,11 +355,14 @@ void Form2::build() {
 }
 
 // Qt may notify a text that did not change (a set of the text it holds, a nested rewrite
-// that came back to it); only a real change reaches the handler.
+// that came back to it); only a real change reaches the handler, and what the user typed,
+// which is judged again even where it typed the same text.
 void Form2::relayText(int i, const QString& text) {
     if (closed_) return;
     std::string t = text.toStdString();
-    if (t == relayed_[i]) return;
+    const bool typed = typedAgain_[i];
+    typedAgain_[i] = false;
+    if (t == relayed_[i] && !typed) return;
     relayed_[i] = std::move(t);
     // The user's own edit leaves the box modified; a text the program set does not.
     const int outer = typing_;

@@ -71,6 +71,7 @@ private:
     std::unique_ptr<Form2Logic> logic_;
     std::array<QLineEdit*, kTextBoxCount> edits_{};
     std::array<std::string, kTextBoxCount> relayed_;  // each box's text as last relayed
+    std::array<bool, kTextBoxCount> typedAgain_{};    // the change under way was typed
     std::array<QLabel*, kCaptionCount> captions_{};
     QScrollBar* vscroll_ = nullptr;
     QCheckBox* chkTop_ = nullptr;

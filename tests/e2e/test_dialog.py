@@ -71,6 +71,27 @@ class Dialog(DialogSession):
         self.assertEqual(self.app.read_ini(), before)
         self.assertEqual(self.close_mascot(proc), 0)
 
+    def test_a_width_typed_again_as_it_was_is_judged_again(self):
+        """Width and height 0: the width is refused, and a height of 5 leaves it so. Selecting
+        its 0 and typing 0 again judges it again, and OK takes it."""
+        proc, wid = self.start("move=0\nkoredx=0\nkoredy=20\n")
+        dialog = open_settings(self, wid)
+        self.type_into(dialog, "Text3_1", "0")
+        self.wait_colour(dialog, "Text3_0", DIM_YELLOW, "dialog-width-refused")
+        self.type_into(dialog, "Text3_1", "5")
+        self.wait_colour(dialog, "Text3_1", WHITE, "dialog-height-5")
+        before = self.app.read_ini()
+        click_control(self.x, dialog, "Command2_0")
+        self.wait_colour(dialog, "Text3_0", YELLOW, "dialog-width-focused")
+        self.assertEqual(self.app.read_ini(), before)
+        self.type_into(dialog, "Text3_0", "0")
+        self.wait_colour(dialog, "Text3_0", WHITE, "dialog-width-typed-again")
+        click_control(self.x, dialog, "Command2_0")
+        self.wait_closed()
+        s = self.section()
+        self.assertEqual((s["koredx"], s["koredy"]), ("0", "5"))
+        self.assertEqual(self.close_mascot(proc), 0)
+
     def test_the_shake_widens_as_typed_and_cancel_takes_it_back(self):
         proc, wid = self.start("move=3\nburudxy=2\n")
         dialog = open_settings(self, wid)
