@@ -2,12 +2,15 @@
 layout, refused fields, motion fields acting on the running mascot, OK, Cancel and the place the
 dialog comes back to."""
 
+import os
+import re
 import time
 import unittest
+import urllib.parse
 
 from dialog_util import (CONTROLS, DIALOG_CLIENT, GREY, LABELS, TPP, WHITE, YELLOW, DIM_YELLOW,
                          Screen, click_control, client_origin, frame_extents, frame_origin,
-                         net_wm_state, DialogSession, open_settings, xdo)
+                         net_wm_state, twips_rect, DialogSession, open_settings, xdo)
 from zunatest import Install, XSession, wait_for
 
 
@@ -151,6 +154,73 @@ class Dialog(DialogSession):
                          ((placed[0] - left) * TPP, (placed[1] - top) * TPP))
         again = open_settings(self, wid)
         wait_for(lambda: client_origin(self.x, again) == placed, 5, "dialog back in its place")
+        self.assertEqual(self.close_mascot(proc), 0)
+
+
+class DialogLink(DialogSession):
+    # The link at the dialog's bottom: a label wider than the dialog, underlined.
+    LINK = twips_rect(72, 5724, 6564, 192)
+
+    def move_install(self, folder):
+        """Moves the test's copy of zuna into folder (made with its parents)."""
+        os.makedirs(os.path.dirname(folder), exist_ok=True)
+        os.rename(self.app.dir, folder)
+        self.app.dir = folder
+        self.app.exe = os.path.join(folder, "zuna")
+        self.app.ini = os.path.join(folder, "zuna.ini")
+
+    def opener(self):
+        """An opener of our own first on the path, in place of the desktop's: the file it
+        writes what it was asked to open into."""
+        stubs = os.path.join(self.x.tmp, "stubs")
+        os.mkdir(stubs)
+        record = os.path.join(self.x.tmp, "opened.txt")
+        with open(os.path.join(stubs, "xdg-open"), "w") as f:
+            f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" > '{record}.tmp'\nmv '{record}.tmp' '{record}'\n")
+        os.chmod(os.path.join(stubs, "xdg-open"), 0o755)
+        self.x.env["PATH"] = stubs + os.pathsep + self.x.env.get("PATH", "/usr/bin:/bin")
+        return record
+
+    def tooltip_width(self):
+        """The width of zuna's tooltip window while one shows, else None."""
+        out = self.x.run(["xwininfo", "-root", "-children"])
+        for m in re.finditer(r'^\s*(0x[0-9a-f]+) .*\("zuna" "zuna"\)', out, re.M):
+            info = self.x.run(["xwininfo", "-id", m.group(1)])
+            if "IsViewable" in info and "Override Redirect State: yes" in info:
+                return int(re.search(r"Width: (\d+)", info).group(1))
+        return None
+
+    def test_the_link_under_a_long_japanese_folder_reads_as_its_path_within_the_dialog(self):
+        folder = os.path.join(self.x.tmp, "ズナの家", "とても長い名前のフォルダ", "もう一つの長いフォルダ")
+        self.move_install(folder)
+        record = self.opener()
+        proc, wid = self.start("move=0\n")
+        dialog = open_settings(self, wid)
+        ox, oy = client_origin(self.x, dialog)
+        x, y, _, h = self.LINK
+        width = DIALOG_CLIENT[0]
+        screen = Screen(self.x, "dialog-link")
+        columns = [c for c in range(x, width)
+                   if any(sum(screen.at(ox + c, oy + r)) < 300 for r in range(y, y + h))]
+        self.assertTrue(columns, "the link shows nothing")
+        # The underlined text ends short of the dialog's edge, as far as it begins from the
+        # left: cut in the middle, not at the edge.
+        self.assertLessEqual(max(columns), width - x, "the link runs to the dialog's edge")
+        shown = max(columns) - min(columns) + 1
+
+        # The tooltip has the whole path: wider than the shortened text.
+        xdo(self.x, "mousemove", "--sync", ox + x + shown // 2, oy + y + h // 2)
+        tip = wait_for(self.tooltip_width, 10, "the link's tooltip")
+        self.assertGreater(tip, shown)
+        Screen(self.x, "dialog-link-tooltip")
+
+        # A click opens the README by its whole address.
+        xdo(self.x, "click", 1)
+        wait_for(lambda: os.path.exists(record), 10, "the opener was started")
+        with open(record, encoding="utf-8") as f:
+            opened = f.read().splitlines()
+        self.assertEqual(opened, ["file://" + urllib.parse.quote(
+            os.path.join(folder, "README.txt"), safe="/")])
         self.assertEqual(self.close_mascot(proc), 0)
 
 
