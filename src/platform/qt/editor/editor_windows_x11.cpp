@@ -38,8 +38,8 @@ constexpr auto kScrollPoll = std::chrono::milliseconds(2);
 constexpr auto kMapWait = std::chrono::milliseconds(2000);
 constexpr auto kMapPoll = std::chrono::milliseconds(10);
 
-// The screen that shows a device point, and that point's place in its logical pixels. Qt keeps
-// a screen's top-left corner the same in both units and scales its size.
+// Of the screen that shows a device point: its top-left corner, which Qt keeps the same in
+// device and logical pixels, and the scale of everything beyond it.
 struct ScreenScale {
     QPoint topLeft;
     double ratio = 1.0;  // device pixels per logical pixel
