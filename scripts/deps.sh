@@ -6,7 +6,7 @@ ZUNA_BUILD_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev lib
 ZUNA_TEST_PACKAGES="googletest libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
   python3 clang libclang-rt-14-dev clang-format
   dbus-daemon xfwm4 metacity icewm fluxbox picom weston xwayland x11-xserver-utils
-  mutter kwin-wayland"
+  desktop-file-utils mutter kwin-wayland"
 # KDE's X11 window manager: only scripts/run-wm-matrix.sh --all installs it.
 ZUNA_WM_EXTRA_PACKAGES="kwin-x11"
 

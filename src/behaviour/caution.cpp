@@ -142,7 +142,7 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     // A stopped editor's area may never have been laid out: its place and line metrics are
     // not what the user sees. Its frame is where the window manager put it.
     const POINT origin = answered ? Get_Win_Rect(f, area) : f.P.editor->frameOrigin(editor);
-    const int32_t h = answered ? f.P.editor->lineTop(area, 1) - f.P.editor->lineTop(area, 0) : 0;
+    const double h = answered ? f.P.editor->lineTop(area, 1) - f.P.editor->lineTop(area, 0) : 0;
 
     f.P.timer1->setEnabled(false);
     f.FILE_NAM = ExeFolderSlash(f) + picfil;
@@ -154,7 +154,7 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     SetTimer1Interval(f);
 
     double left = static_cast<double>(origin.x) - 10;
-    double top = static_cast<double>(Point_lin) * h - f.PIC_YMAX - f.CAP_H + origin.y;
+    double top = Point_lin * h - f.PIC_YMAX - f.CAP_H + origin.y;
     if (!answered) {
         // Kept on the monitor that holds the pointer's centre where it would stand.
         const double width = f.PIC_XMAX + 1.0;

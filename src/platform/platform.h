@@ -246,15 +246,15 @@ public:
     // Scrolls the text area down by a number of lines; false when the editor did not answer
     // in time (stopped or hung), so that nothing it published can be trusted.
     virtual bool lineScroll(WinId area, int lines) = 0;
-    // The text area's left and top in screen pixels.
+    // The text area's left and top in screen pixels, the unit of the mascot's own window.
     virtual POINT areaOrigin(WinId area) = 0;
-    // The vertical position of the first character of a line, in pixels from the text area's
-    // top (negative above it).
-    virtual int32_t lineTop(WinId area, int line) = 0;
+    // The vertical position of the first character of a line, in the same pixels from the
+    // text area's top (negative above it); a scaled screen can give a fraction.
+    virtual double lineTop(WinId area, int line) = 0;
     // The id of the process that owns a top-level window (_NET_WM_PID), 0 when unknown.
     virtual int64_t processId(WinId topLevel) = 0;
-    // The top-left corner of a top-level window's frame in screen pixels, as the window
-    // manager placed it (the window's own corner when it has no frame).
+    // The top-left corner of a top-level window's frame in the same screen pixels, as the
+    // window manager placed it (the window's own corner when it has no frame).
     virtual POINT frameOrigin(WinId topLevel) = 0;
 };
 

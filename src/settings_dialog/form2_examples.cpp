@@ -1,5 +1,7 @@
 #include "settings_dialog/form2_examples.h"
 
+#include <string_view>
+
 #include "behaviour/caution.h"
 #include "behaviour/menu.h"
 #include "core/form1.h"
@@ -57,6 +59,13 @@ std::string FileUrl(const std::string& path) {
     return url;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 void KoreKoreExample(Form1& f, Form2Logic& dialog) {
     // Cancel puts this back, so the pointer shakes gently whatever the field held.
     dialog.SAVE_BURU_DXY = kExampleShake;
@@ -103,6 +112,23 @@ std::string HomeUrlTip() {
     return kZunaHomeUrl[0] != '\0' ? kZunaHomeUrlTip : kHomeTip;
 }
 
+std::string ReadableAddress(const std::string& address) {
+    constexpr std::string_view kFileScheme = "file://";
+    if (address.compare(0, kFileScheme.size(), kFileScheme) != 0) return address;
+    std::string path;
+    for (std::size_t i = kFileScheme.size(); i < address.size(); ++i) {
+        const int hi = i + 2 < address.size() ? HexDigit(address[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexDigit(address[i + 2]) : -1;
+        if (address[i] == '%' && lo >= 0) {
+            path += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            path += address[i];
+        }
+    }
+    return path;
+}
+
 std::string VersionText() {
     return std::to_string(kZunaVersionMajor) + "." + std::to_string(kZunaVersionMinor) + "." +
            std::to_string(kZunaVersionRevision);
@@ -116,7 +142,7 @@ void Cmd_EX_Click(Form1& f, Form2Logic& dialog, int Index) {
 void Lab_URL_Click(Form1& f, Form2ExtrasView& view) {
     // Shown as followed before the browser takes its time to come up.
     view.setLinkColour(kFollowedLink);
-    Shell_Open(f, view.handle(), view.linkCaption(), "");
+    Shell_Open(f, view.handle(), view.linkAddress(), "");
 }
 
 void Img_HAN_MouseMove(Form1& f, Form2ExtrasView& view) {

@@ -17,8 +17,9 @@ class Form2Logic;
 class Form2ExtrasView {
 public:
     virtual ~Form2ExtrasView() = default;
-    // The link label's caption: the address it opens.
-    virtual std::string linkCaption() const = 0;
+    // The address the link opens, whole (its caption shows it as a person reads it, and
+    // shortened to fit).
+    virtual std::string linkAddress() const = 0;
     // Sets the link's text colour (0x00BBGGRR) and repaints the label before returning.
     virtual void setLinkColour(uint32_t rgb) = 0;
     virtual void setPictureToolTip(const std::string& text) = 0;
@@ -31,6 +32,9 @@ public:
 std::string HomeUrl(const Form1& f);
 // The link's tooltip, naming that page.
 std::string HomeUrlTip();
+// An address as a person reads it: a file address as the path it names, its percent-encoded
+// bytes decoded; any other address as it stands.
+std::string ReadableAddress(const std::string& address);
 // The program's version as "major.minor.revision".
 std::string VersionText();
 

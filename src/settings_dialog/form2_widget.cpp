@@ -135,9 +135,11 @@ public:
     float left() const override { return static_cast<float>(w_.pos().x() * w_.f_.TPPX()); }
     float top() const override { return static_cast<float>(w_.pos().y() * w_.f_.TPPY()); }
     void move(float l, float t) override {
-        w_.QWidget::move(qRound(l / w_.f_.TPPX()), qRound(t / w_.f_.TPPY()));
+        w_.asked_ = QPoint(qRound(l / w_.f_.TPPX()), qRound(t / w_.f_.TPPY()));
+        w_.QWidget::move(w_.asked_);
     }
     void showOnTop() override {
+        w_.placing_ = !w_.isVisible();
         w_.show();
         w_.askForPlainFrame();
         w_.raise();
@@ -323,6 +325,9 @@ void Form2::build() {
 
     for (int i = 0; i < kTextBoxCount; ++i) {
         edits_[i]->installEventFilter(this);
+        // A key typed always comes to the box as a change, even one that leaves the text as it
+        // was ("0" typed over a selected "0"): Qt says so just before the change itself.
+        connect(edits_[i], &QLineEdit::textEdited, this, [this, i] { typedAgain_[i] = true; });
         connect(edits_[i], &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { relayText(i, t); });
     }
@@ -350,11 +355,14 @@ void Form2::build() {
 }
 
 // Qt may notify a text that did not change (a set of the text it holds, a nested rewrite
-// that came back to it); only a real change reaches the handler.
+// that came back to it); only a real change reaches the handler, and what the user typed,
+// which is judged again even where it typed the same text.
 void Form2::relayText(int i, const QString& text) {
     if (closed_) return;
     std::string t = text.toStdString();
-    if (t == relayed_[i]) return;
+    const bool typed = typedAgain_[i];
+    typedAgain_[i] = false;
+    if (t == relayed_[i] && !typed) return;
     relayed_[i] = std::move(t);
     // The user's own edit leaves the box modified; a text the program set does not.
     const int outer = typing_;
@@ -399,6 +407,20 @@ void Form2::askForPlainFrame() {
 void Form2::showEvent(QShowEvent* e) {
     askForPlainFrame();
     QDialog::showEvent(e);
+}
+
+// The window manager has placed the window by the time it first shows it (the place comes
+// before the exposure). A manager that put it elsewhere than asked (xfwm4 centres a dialog that
+// asks for the screen's corner, whatever the position hints say) moves it on a request of
+// the window's own, as for any move after the start.
+bool Form2::event(QEvent* e) {
+    if (placing_ && e->type() == QEvent::Paint && !closed_) {
+        placing_ = false;
+        if (pos() != asked_)
+            QMetaObject::invokeMethod(
+                this, [this] { QWidget::move(asked_); }, Qt::QueuedConnection);
+    }
+    return QDialog::event(e);
 }
 
 void Form2::bringBack() {

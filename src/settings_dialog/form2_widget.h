@@ -3,6 +3,7 @@
 // notifications relayed to Form2Logic in the order the controls raise them.
 
 #include <QDialog>
+#include <QPoint>
 #include <array>
 #include <functional>
 #include <memory>
@@ -50,6 +51,7 @@ public:
     void reject() override;
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -69,11 +71,14 @@ private:
     std::unique_ptr<Form2Logic> logic_;
     std::array<QLineEdit*, kTextBoxCount> edits_{};
     std::array<std::string, kTextBoxCount> relayed_;  // each box's text as last relayed
+    std::array<bool, kTextBoxCount> typedAgain_{};    // the change under way was typed
     std::array<QLabel*, kCaptionCount> captions_{};
     QScrollBar* vscroll_ = nullptr;
     QCheckBox* chkTop_ = nullptr;
     QLabel* labUrl_ = nullptr;
     QLabel* imgHan_ = nullptr;
+    QPoint asked_;          // the place the dialog asked for, its frame's top-left corner
+    bool placing_ = false;  // shown, not yet seen where the window manager placed it
     bool closed_ = false;
     bool focusRelayed_ = false;
     int typing_ = -1;  // the box whose typed change is being judged, -1 for none

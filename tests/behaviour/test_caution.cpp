@@ -133,6 +133,15 @@ TEST_F(CautionTest, PointLineZeroPutsTheFigureAtTheAreaTop) {
     EXPECT_EQ(f.OY / 20 + f.CAP_H + f.BDR_W + f.PIC_YMAX, 77 + f.BDR_W);
 }
 
+TEST_F(CautionTest, AFractionOfAPixelPerLineAddsUpOverTheLines) {
+    // On a screen of 1.5 device pixels to the mascot's, lines 25 device pixels apart stand
+    // 16 2/3 of the mascot's apart: line 6 begins 100 below the top, not 6 x 17.
+    openEditor();
+    w.editor.lineHeight = 25.0 / 1.5;
+    caution(f, "■用法", 6, "Pointer1.gif");
+    EXPECT_EQ(f.OY, (100 - 9 - 18 + 200) * 15);
+}
+
 TEST_F(CautionTest, LooksAgainAfterHalfASecond) {
     w.sys.onSleep = [&](int ms) {
         if (ms == 500) openEditorNow();

@@ -228,6 +228,13 @@ def frame_extents(session, wid):
     return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
 
 
+def frame_origin(session, dialog):
+    """The top-left corner of the window manager's frame around the dialog, on the screen."""
+    ox, oy = client_origin(session, dialog)
+    left, _, top, _ = frame_extents(session, dialog)
+    return ox - left, oy - top
+
+
 def net_wm_state(session, wid):
     return session.run(["xprop", "-id", str(wid), "_NET_WM_STATE"])
 

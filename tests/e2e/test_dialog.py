@@ -2,13 +2,16 @@
 layout, refused fields, motion fields acting on the running mascot, OK, Cancel and the place the
 dialog comes back to."""
 
+import os
+import re
 import time
 import unittest
+import urllib.parse
 
 from dialog_util import (CONTROLS, DIALOG_CLIENT, GREY, LABELS, TPP, WHITE, YELLOW, DIM_YELLOW,
-                         Screen, click_control, client_origin, frame_extents, net_wm_state,
-                         DialogSession, open_settings, xdo)
-from zunatest import wait_for
+                         Screen, click_control, client_origin, frame_extents, frame_origin,
+                         net_wm_state, twips_rect, DialogSession, open_settings, xdo)
+from zunatest import Install, XSession, wait_for
 
 
 
@@ -71,6 +74,27 @@ class Dialog(DialogSession):
         self.assertEqual(self.app.read_ini(), before)
         self.assertEqual(self.close_mascot(proc), 0)
 
+    def test_a_width_typed_again_as_it_was_is_judged_again(self):
+        """Width and height 0: the width is refused, and a height of 5 leaves it so. Selecting
+        its 0 and typing 0 again judges it again, and OK takes it."""
+        proc, wid = self.start("move=0\nkoredx=0\nkoredy=20\n")
+        dialog = open_settings(self, wid)
+        self.type_into(dialog, "Text3_1", "0")
+        self.wait_colour(dialog, "Text3_0", DIM_YELLOW, "dialog-width-refused")
+        self.type_into(dialog, "Text3_1", "5")
+        self.wait_colour(dialog, "Text3_1", WHITE, "dialog-height-5")
+        before = self.app.read_ini()
+        click_control(self.x, dialog, "Command2_0")
+        self.wait_colour(dialog, "Text3_0", YELLOW, "dialog-width-focused")
+        self.assertEqual(self.app.read_ini(), before)
+        self.type_into(dialog, "Text3_0", "0")
+        self.wait_colour(dialog, "Text3_0", WHITE, "dialog-width-typed-again")
+        click_control(self.x, dialog, "Command2_0")
+        self.wait_closed()
+        s = self.section()
+        self.assertEqual((s["koredx"], s["koredy"]), ("0", "5"))
+        self.assertEqual(self.close_mascot(proc), 0)
+
     def test_the_shake_widens_as_typed_and_cancel_takes_it_back(self):
         proc, wid = self.start("move=3\nburudxy=2\n")
         dialog = open_settings(self, wid)
@@ -130,6 +154,111 @@ class Dialog(DialogSession):
                          ((placed[0] - left) * TPP, (placed[1] - top) * TPP))
         again = open_settings(self, wid)
         wait_for(lambda: client_origin(self.x, again) == placed, 5, "dialog back in its place")
+        self.assertEqual(self.close_mascot(proc), 0)
+
+
+class DialogLink(DialogSession):
+    # The link at the dialog's bottom: a label wider than the dialog, underlined.
+    LINK = twips_rect(72, 5724, 6564, 192)
+
+    def move_install(self, folder):
+        """Moves the test's copy of zuna into folder (made with its parents)."""
+        os.makedirs(os.path.dirname(folder), exist_ok=True)
+        os.rename(self.app.dir, folder)
+        self.app.dir = folder
+        self.app.exe = os.path.join(folder, "zuna")
+        self.app.ini = os.path.join(folder, "zuna.ini")
+
+    def opener(self):
+        """An opener of our own first on the path, in place of the desktop's: the file it
+        writes what it was asked to open into."""
+        stubs = os.path.join(self.x.tmp, "stubs")
+        os.mkdir(stubs)
+        record = os.path.join(self.x.tmp, "opened.txt")
+        with open(os.path.join(stubs, "xdg-open"), "w") as f:
+            f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" > '{record}.tmp'\nmv '{record}.tmp' '{record}'\n")
+        os.chmod(os.path.join(stubs, "xdg-open"), 0o755)
+        self.x.env["PATH"] = stubs + os.pathsep + self.x.env.get("PATH", "/usr/bin:/bin")
+        return record
+
+    def tooltip_width(self):
+        """The width of zuna's tooltip window while one shows, else None."""
+        out = self.x.run(["xwininfo", "-root", "-children"])
+        for m in re.finditer(r'^\s*(0x[0-9a-f]+) .*\("zuna" "zuna"\)', out, re.M):
+            info = self.x.run(["xwininfo", "-id", m.group(1)])
+            if "IsViewable" in info and "Override Redirect State: yes" in info:
+                return int(re.search(r"Width: (\d+)", info).group(1))
+        return None
+
+    def test_the_link_under_a_long_japanese_folder_reads_as_its_path_within_the_dialog(self):
+        folder = os.path.join(self.x.tmp, "ズナの家", "とても長い名前のフォルダ", "もう一つの長いフォルダ")
+        self.move_install(folder)
+        record = self.opener()
+        proc, wid = self.start("move=0\n")
+        dialog = open_settings(self, wid)
+        ox, oy = client_origin(self.x, dialog)
+        x, y, _, h = self.LINK
+        width = DIALOG_CLIENT[0]
+        screen = Screen(self.x, "dialog-link")
+        columns = [c for c in range(x, width)
+                   if any(sum(screen.at(ox + c, oy + r)) < 300 for r in range(y, y + h))]
+        self.assertTrue(columns, "the link shows nothing")
+        # The underlined text ends short of the dialog's edge, as far as it begins from the
+        # left: cut in the middle, not at the edge.
+        self.assertLessEqual(max(columns), width - x, "the link runs to the dialog's edge")
+        shown = max(columns) - min(columns) + 1
+
+        # The tooltip has the whole path: wider than the shortened text.
+        xdo(self.x, "mousemove", "--sync", ox + x + shown // 2, oy + y + h // 2)
+        tip = wait_for(self.tooltip_width, 10, "the link's tooltip")
+        self.assertGreater(tip, shown)
+        Screen(self.x, "dialog-link-tooltip")
+
+        # A click opens the README by its whole address.
+        xdo(self.x, "click", 1)
+        wait_for(lambda: os.path.exists(record), 10, "the opener was started")
+        with open(record, encoding="utf-8") as f:
+            opened = f.read().splitlines()
+        self.assertEqual(opened, ["file://" + urllib.parse.quote(
+            os.path.join(folder, "README.txt"), safe="/")])
+        self.assertEqual(self.close_mascot(proc), 0)
+
+
+class DialogPlace(DialogSession):
+    """The dialog's place under window managers that each place a new dialog their own way
+    (xfwm4 centres one that asks for the screen's corner)."""
+
+    WINDOW_MANAGERS = ("openbox", "xfwm4", "metacity")
+
+    def setUp(self):
+        # Each window manager gets a session of its own, made by the test.
+        pass
+
+    def test_first_at_the_corner_then_where_it_was_closed_under_each_window_manager(self):
+        for wm in self.WINDOW_MANAGERS:
+            with self.subTest(wm=wm):
+                self.x = XSession(*self.screen, wm=wm)
+                try:
+                    self.app = Install(self.x)
+                    self.check_places(wm)
+                finally:
+                    self.x.close()
+
+    def check_places(self, wm):
+        proc, wid = self.start("move=0\n")
+        dialog = open_settings(self, wid)
+        wait_for(lambda: frame_origin(self.x, dialog) == (0, 0), 10,
+                 f"{wm}: dialog at the screen's corner")
+        xdo(self.x, "windowmove", dialog, 300, 200)
+        wait_for(lambda: frame_origin(self.x, dialog) != (0, 0), 5, f"{wm}: dialog moved")
+        placed = frame_origin(self.x, dialog)
+        click_control(self.x, dialog, "Command2_0")
+        wait_for(lambda: not self.x.windows_named("設定"), 10, f"{wm}: dialog closed")
+        s = self.section()
+        self.assertEqual((float(s["sleft"]), float(s["stop"])), (placed[0] * TPP, placed[1] * TPP))
+        again = open_settings(self, wid)
+        wait_for(lambda: frame_origin(self.x, again) == placed, 10,
+                 f"{wm}: dialog back in its place")
         self.assertEqual(self.close_mascot(proc), 0)
 
 

@@ -3,6 +3,7 @@ settings dialog's two usage examples. The editor zuna-memo opens the explanation
 and the mascot, turned into a pointer, shakes beside a line of the editor's text; the fly example
 leaves four flies sneaking about the desktop."""
 
+import math
 import os
 import re
 import signal
@@ -18,6 +19,11 @@ BDR_W = 4
 CAP_H = 18
 EDITOR_TITLE = "zuna.txt - メモ帳"
 SHAKE = 5  # the usage example's shake, and the default one
+
+# A plain screen, and screens with more device pixels to a pixel of the programs, as a user
+# sets them up for a screen of many dots: Qt's own scale, and a font DPI that Qt scales by.
+SCREENS = {"scale 1": {}, "scale 2": {"QT_SCALE_FACTOR": "2"},
+           "font DPI 144": {"QT_FONT_DPI": "144"}}
 
 # Every corner a colour of its own: no background can be decided.
 CORNERS = {(0, 0): (200, 30, 40), (31, 0): (0, 160, 0), (0, 21): (230, 220, 0),
@@ -79,7 +85,7 @@ finally:
 """
 
 
-class Explanation(SessionTest):
+class ExplainTest(SessionTest):
     def setUp(self):
         super().setUp()
         self.menu = Menu(self, self.x.tmp)
@@ -113,8 +119,11 @@ class Explanation(SessionTest):
         width, height = gif_size(os.path.join(self.app.dir, picture))
 
         def found():
+            # On a scaled screen a picture pixel covers several of the screen's, alike in
+            # both directions.
             return [w for w in self.x.windows_named(caption)
-                    if (self.x.geometry(w) or (0,) * 4)[2:4] == (width, CAP_H + height)
+                    if (g := self.x.geometry(w)) and g[2] >= width
+                    and abs(g[2] * (CAP_H + height) - g[3] * width) <= CAP_H + height
                     and self.x.wm_state(w) == "Normal"]
         return wait_for(found, 10, caption + " showing " + picture)[0]
 
@@ -128,18 +137,28 @@ class Explanation(SessionTest):
         _, left, top, h, _ = self.area_of(editor)
         self.assertGreater(h, 8)
         # The window 10 pixels left of the text, the figure's bottom row BDR_W below the top
-        # of the visible line.
-        return self.assert_pointer_shakes_at(caption, picture, (left - 10, top + line * h), name)
+        # of the visible line: the screen's pixels for the editor's text, the mascot's for
+        # its own offsets.
+        return self.assert_pointer_shakes_at(caption, picture, (left, top + line * h), name,
+                                             left_of=10)
 
-    def assert_pointer_shakes_at(self, caption, picture, target, name):
-        """The pointer window shakes with its left edge at target's x and the figure's bottom
-        row BDR_W below target's y."""
+    def assert_pointer_shakes_at(self, caption, picture, target, name, left_of=0):
+        """The pointer window shakes with its left edge `left_of` of the mascot's pixels left
+        of target's x and the figure's bottom row BDR_W below target's y. Target is in the
+        screen's pixels, which a scaled screen makes smaller than the mascot's: a picture
+        pixel then covers several, and the mascot's places round to its own pixels."""
         wid = self.shaped_window(caption, picture)
-        height = gif_size(os.path.join(self.app.dir, picture))[1]
-        home = (target[0], target[1] + BDR_W - (CAP_H + BDR_W + height - 1))
-        near = lambda p: 0 <= p[0] - home[0] <= SHAKE and 0 <= p[1] - home[1] <= SHAKE
+        width, height = gif_size(os.path.join(self.app.dir, picture))
+        scale = self.x.geometry(wid)[2] / width
+        slack = 0 if scale == 1 else math.ceil(scale)
+        home = (target[0] - scale * left_of,
+                target[1] + scale * (BDR_W - (CAP_H + BDR_W + height - 1)))
+        near = lambda p: all(-slack <= p[k] - home[k] <= scale * SHAKE + slack for k in (0, 1))
         # Reshaped where it stood, the window goes to its new home at the next motion tick.
-        wait_for(lambda: near(self.x.geometry(wid)[0:2]), 5, "the pointer beside the line")
+        try:
+            wait_for(lambda: near(self.x.geometry(wid)[0:2]), 5, "the pointer beside the line")
+        except AssertionError as e:
+            raise AssertionError(f"{e}: home {home}, at {self.x.geometry(wid)[0:2]}") from None
         seen = []
 
         def shaken():
@@ -172,19 +191,11 @@ class Explanation(SessionTest):
         self.x.run(["xdotool", "mousemove", "--window", str(dialog), str(x), str(y)])
         self.x.run(["xdotool", "click", "1"])
 
-    def test_an_undecided_background_points_at_the_how_to_section(self):
-        picture = os.path.join(self.app.dir, "corners.bmp")
-        write_bmp(picture, 32, 22, lambda x, y: CORNERS.get((x, y), (255, 255, 255)))
-        self.app.write_ini(f"[ズナ1]\n{PLACE}file={picture}\n")
-        proc = self.app.start()
-        log = Messages(proc)
-        wait_for(lambda: "[Zuna] 背景の色が不明です" in log.shown(), 15, "message")
-        self.dismiss_message("Zuna")
-        self.assert_pointer_beside("ズナ1", "Pointer1.gif", "■ＢＭＰの作り方", 2, "explain-bmp")
-        self.assertIsNone(proc.poll())
-        self.assertEqual(self.close_mascot(proc), 0)
-        self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"],
-                         os.path.join(self.app.dir, "Pointer1.gif"))
+    def close_editors(self):
+        """Ends every editor the mascots started, so that the next one is the only one."""
+        for wid in self.x.windows_named(EDITOR_TITLE):
+            self.x.run(["xdotool", "windowkill", str(wid)])
+        wait_for(lambda: not self.x.windows_named(EDITOR_TITLE), 10, "the editors closed")
 
     def test_a_program_in_a_folder_named_in_bytes_that_are_not_utf8_explains_all_the_same(self):
         # The editor is started with the explanation's path as its bytes, and opens it.
@@ -241,6 +252,22 @@ class Explanation(SessionTest):
         self.assertNotEqual(pid, -1, "the editor's window did not show")
         return proc, pid
 
+
+class Explanation(ExplainTest):
+    def test_an_undecided_background_points_at_the_how_to_section(self):
+        picture = os.path.join(self.app.dir, "corners.bmp")
+        write_bmp(picture, 32, 22, lambda x, y: CORNERS.get((x, y), (255, 255, 255)))
+        self.app.write_ini(f"[ズナ1]\n{PLACE}file={picture}\n")
+        proc = self.app.start()
+        log = Messages(proc)
+        wait_for(lambda: "[Zuna] 背景の色が不明です" in log.shown(), 15, "message")
+        self.dismiss_message("Zuna")
+        self.assert_pointer_beside("ズナ1", "Pointer1.gif", "■ＢＭＰの作り方", 2, "explain-bmp")
+        self.assertIsNone(proc.poll())
+        self.assertEqual(self.close_mascot(proc), 0)
+        self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"],
+                         os.path.join(self.app.dir, "Pointer1.gif"))
+
     def test_the_editor_it_opened_is_scrolled_not_one_already_open(self):
         old = self.x.spawn([os.path.join(self.app.dir, "zuna-memo"),
                             os.path.join(self.app.dir, "zuna.txt")])
@@ -284,8 +311,8 @@ class Explanation(SessionTest):
         fl, _, ft, _ = (int(v) for v in re.search(r"= (.*)", extents).group(1).split(","))
         frame = (left - fl, top - ft)
 
-        wid = self.assert_pointer_shakes_at("ズナ1", "Pointer1.gif", (frame[0] - 10, frame[1]),
-                                            "explain-stopped")
+        wid = self.assert_pointer_shakes_at("ズナ1", "Pointer1.gif", frame, "explain-stopped",
+                                            left_of=10)
         x, y, w, h = self.x.geometry(wid)[0:4]
         self.assertTrue(0 <= x and x + w <= self.screen[0] and 0 <= y and y + h <= self.screen[1],
                         f"pointer at {(x, y)} not wholly on the screen")
@@ -336,6 +363,31 @@ class Explanation(SessionTest):
         self.assertIsNone(proc.poll())
         self.assertEqual(self.close_mascot(proc), 0)
         self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"], fly)
+
+
+class ScaledScreens(ExplainTest):
+    # Room for the editor at twice its size, away from the screen's edges.
+    screen = (2048, 1536)
+
+    def test_on_a_scaled_screen_the_pointer_stands_beside_its_line(self):
+        """Qt's scale makes the screen's pixels smaller than the mascot's; the pointer stands
+        where it stands on a plain screen, beside the line, at either kind of scale."""
+        for name, env in SCREENS.items():
+            with self.subTest(screen=name):
+                self.x.env.update(env)
+                proc = None
+                try:
+                    proc = self.start_undecided_mascot()
+                    self.assert_pointer_beside("ズナ1", "Pointer1.gif", "■ＢＭＰの作り方", 2,
+                                               "explain-" + name.replace(" ", "-"))
+                    self.assertIsNone(proc.poll())
+                    self.assertEqual(self.close_mascot(proc), 0)
+                finally:
+                    for key in env:
+                        self.x.env.pop(key)
+                    if proc:
+                        stop(proc)
+                    self.close_editors()
 
 
 if __name__ == "__main__":

@@ -94,7 +94,7 @@ class InstalledPrefix(unittest.TestCase):
                    encoding="utf-8")
         e = entry["Desktop Entry"]
         for key, value in (("Type", "Application"), ("Name", "zuna"), ("Name[ja]", "ズナ"),
-                           ("Exec", "zuna"), ("Icon", "zuna"), ("Categories", "Amusement;"),
+                           ("Exec", "zuna"), ("Icon", "zuna"), ("Categories", "Game;Amusement;"),
                            ("Terminal", "false")):
             self.assertEqual(e.get(key), value, key)
         self.assertTrue(e.get("Comment"))
@@ -116,6 +116,29 @@ class InstalledPrefix(unittest.TestCase):
             self.assertEqual(e.get(key), value, key)
         self.assertNotEqual(e.get("Hidden"), "true")
         self.assertFalse(os.path.exists(os.path.join(self.prefix, "etc")))
+
+    def test_both_desktop_entries_validate_and_land_where_the_readme_says(self):
+        """desktop-file-validate finds nothing to say, not even a hint, about either entry;
+        the menu entry's main category is the menu section the README names."""
+        entries = [os.path.join(self.prefix, "share", "applications", "zuna.desktop"),
+                   os.path.join(self.prefix, "share", "zuna", "autostart", "zuna.desktop")]
+        for path in entries:
+            with self.subTest(entry=path):
+                res = subprocess.run(["desktop-file-validate", path], capture_output=True,
+                                     text=True, timeout=30)
+                self.assertEqual((res.returncode, res.stdout + res.stderr), (0, ""))
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(entries[0], encoding="utf-8")
+        # The freedesktop menu's main categories and the sections that show them.
+        sections = {"AudioVideo": "Multimedia", "Development": "Programming",
+                    "Education": "Education", "Game": "Games", "Graphics": "Graphics",
+                    "Network": "Internet", "Office": "Office", "Science": "Science",
+                    "Settings": "Settings", "System": "System", "Utility": "Accessories"}
+        main = [c for c in entry["Desktop Entry"]["Categories"].split(";") if c in sections]
+        self.assertEqual(len(main), 1, main)
+        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+            self.assertIn("ズナ in Japanese, under " + sections[main[0]], f.read())
 
     def test_manual_page_is_compressed_and_renders_cleanly(self):
         with gzip.open(os.path.join(self.prefix, "share", "man", "man1", "zuna.1.gz")) as f:

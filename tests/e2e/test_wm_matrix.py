@@ -17,7 +17,7 @@ import unittest
 if __name__ == "__main__" and len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
     os.environ["ZUNA_TEST_WM"] = sys.argv.pop(1)
 
-from dialog_util import net_wm_state  # noqa: E402
+from dialog_util import frame_origin, net_wm_state  # noqa: E402
 from flow_util import WAIT, MascotFlow  # noqa: E402
 from shape_util import TPP, drag, inner_pixel, trace, xdo  # noqa: E402
 from zunatest import (Install, KWinSession, MutterSession, XSession, default_wm,  # noqa: E402
@@ -94,6 +94,9 @@ class WindowManagerFlow(MascotFlow):
         dialog = self.wait_window("設定", WAIT)
         self.wait_mapped(dialog, WAIT)
         self.wait_placed(dialog)
+        # Never opened before: its frame at the screen's top-left corner.
+        wait_for(lambda: frame_origin(self.x, dialog) == (0, 0), WAIT,
+                 f"{self.setup}: dialog at the screen's corner")
         if self.scale != 1:
             self.check_dialog_whole(dialog)
         self.click(dialog, "Chk_TOP")

@@ -42,7 +42,7 @@ const std::vector<std::string> kFigure = {
 class FakeExtrasView final : public Form2ExtrasView {
 public:
     explicit FakeExtrasView(const fake::FakeSystem& sys) : sys_(sys) {}
-    std::string linkCaption() const override { return caption; }
+    std::string linkAddress() const override { return address; }
     void setLinkColour(uint32_t rgb) override {
         colour = rgb;
         openedAtRepaint = static_cast<int>(sys_.opened.size());
@@ -53,7 +53,7 @@ public:
     }
     WinId handle() const override { return 0x200002; }
 
-    std::string caption = "https://zuna.example/";
+    std::string address = "https://zuna.example/";
     uint32_t colour = RGB(0, 0, 255);
     int openedAtRepaint = -1;  // the pages opened when the link turned its colour
     std::string tip;
@@ -248,9 +248,25 @@ TEST_F(ExamplesTest, LinkDefaultsToTheReadmeBesideTheExecutable) {
     EXPECT_EQ(HomeUrlTip(), "zuna の説明 (README)");
 
     FakeExtrasView extras(world.sys);
-    extras.caption = url;
+    extras.address = url;
     Lab_URL_Click(f, extras);
     EXPECT_EQ(world.sys.opened, std::vector<std::string>{url});
+}
+
+TEST(ReadableAddressTest, AFileAddressReadsAsItsPathAnyOtherAsItStands) {
+    const struct {
+        const char* address;
+        const char* readable;
+    } cases[] = {
+        {"file:///opt/%E3%82%BA%E3%83%8A%201/README.txt", "/opt/ズナ 1/README.txt"},
+        {"file:///a%2fb%25c", "/a/b%c"},
+        // Not an escape: kept as it stands.
+        {"file:///100%/x%4", "/100%/x%4"},
+        {"file:///x%zz%", "/x%zz%"},
+        {"https://zuna.example/a%20b", "https://zuna.example/a%20b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadableAddress(c.address), c.readable) << c.address;
 }
 
 TEST_F(ExamplesTest, PictureNamesTheVersionAtEveryMoveAndOpensTheSettingsFile) {

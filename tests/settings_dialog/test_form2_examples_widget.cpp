@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -59,8 +60,11 @@ protected:
 TEST_F(ExamplesWidgetTest, LinkOpensItsAddressRedUntilTheDialogCloses) {
     Form2& d = open();
     QLabel* link = d.labURL();
-    EXPECT_EQ(link->text().toStdString(), HomeUrl(f));
-    EXPECT_EQ(link->toolTip().toStdString(), HomeUrlTip());
+    // A short folder's path shows whole, as a path.
+    const std::string path = ReadableAddress(HomeUrl(f));
+    EXPECT_EQ(path, dir.path() + "/README.txt");
+    EXPECT_EQ(link->text().toStdString(), path);
+    EXPECT_EQ(link->toolTip().toStdString(), HomeUrlTip() + "\n" + path);
     EXPECT_EQ(ink(link), QColor(0, 0, 255));
 
     QTest::mouseClick(link, Qt::LeftButton);
@@ -70,6 +74,28 @@ TEST_F(ExamplesWidgetTest, LinkOpensItsAddressRedUntilTheDialogCloses) {
     d.logic().Command2_Click(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ink(open().labURL()), QColor(0, 0, 255));
+}
+
+TEST_F(ExamplesWidgetTest, ALongJapaneseFolderShowsDecodedAndCutInTheMiddle) {
+    const std::string folder = dir.path() + "/ズナの家/とても長い名前のフォルダ/<b>もう一つ</b>";
+    world.sys.exe = folder + "/zuna";
+    Form2& d = open();
+    QLabel* link = d.labURL();
+    const QString shown = link->text();
+    // The path, not its address; cut in the middle so that both ends show, and short of the
+    // dialog's right edge by the label's margin on the left.
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(dir.path().substr(0, 5))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8("</b>/README.txt"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(link->font()).horizontalAdvance(shown), d.width() - 2 * link->x());
+    // The name of a folder is no markup.
+    EXPECT_EQ(link->textFormat(), Qt::PlainText);
+    EXPECT_EQ(link->toolTip().toStdString(), HomeUrlTip() + "\n" + folder + "/README.txt");
+
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(world.sys.opened, std::vector<std::string>{HomeUrl(f)});
+    EXPECT_NE(HomeUrl(f).find("/%E3%82%BA%E3%83%8A%E3%81%AE"), std::string::npos);
 }
 
 TEST_F(ExamplesWidgetTest, PictureShowsTheVersionAndOpensTheSettingsFile) {

@@ -151,6 +151,31 @@ TEST_F(Form2WidgetTest, RefusedHourKeepsTheDialogOpen) {
     EXPECT_EQ(key("set H"), "");
 }
 
+TEST_F(Form2WidgetTest, TheSameTextTypedAgainIsJudgedAgain) {
+    // Width and height both 0: the width is refused. A height of 5 leaves it refused until
+    // the width is typed again, even as the 0 it holds.
+    f.MOV_KORE_DX = 0;
+    f.MOV_KORE_DY = 20;
+    open();
+    EXPECT_EQ(base("Text3_0"), QColor(192, 192, 192));
+    type("Text3_1", "0");
+    EXPECT_EQ(base("Text3_0"), QColor(192, 192, 0));
+    type("Text3_1", "5");
+    find<QPushButton>("Command2_0")->click();
+    ASSERT_NE(host->dialog(), nullptr);
+    EXPECT_EQ(base("Text3_0"), QColor(255, 255, 0));
+    type("Text3_0", "0");
+    EXPECT_EQ(find<QLineEdit>("Text3_0")->text(), "0");
+    EXPECT_EQ(base("Text3_0"), QColor(255, 255, 255));
+    // A text the program sets to what the box holds is no change.
+    find<QScrollBar>("VScroll1")->setValue(0);
+    EXPECT_EQ(base("Text3_0"), QColor(255, 255, 255));
+    find<QPushButton>("Command2_0")->click();
+    EXPECT_EQ(host->dialog(), nullptr);
+    EXPECT_EQ(key("koredx"), "0");
+    EXPECT_EQ(key("koredy"), "5");
+}
+
 TEST_F(Form2WidgetTest, ThumbWritesTheHour) {
     open();
     QScrollBar* bar = find<QScrollBar>("VScroll1");

@@ -75,6 +75,9 @@ void MemoWindow::load() {
     format_ = d.format;
     edit_->setPlainText(d.text);
     edit_->document()->setModified(false);
+    // Setting an empty text marks the document changed, and clearing the mark then tells
+    // nobody: the title learns it here.
+    setWindowModified(false);
     if (!d.validUtf8)
         QMessageBox::warning(this, QString::fromUtf8(text::kAppName),
                              QString::fromUtf8(text::kNotUtf8).arg(shownName()));

@@ -234,7 +234,7 @@ public:
         return answers;
     }
     POINT areaOrigin(WinId) override { return origin; }
-    int32_t lineTop(WinId, int line) override { return (line - scrolled()) * lineHeight; }
+    double lineTop(WinId, int line) override { return (line - scrolled()) * lineHeight; }
     int64_t processId(WinId topLevel) override;
     POINT frameOrigin(WinId topLevel) override;
 
@@ -244,7 +244,7 @@ public:
     bool answers = true;            // false: a stopped editor
     std::vector<std::pair<WinId, int>> scrolls;
     POINT origin{300, 200};
-    int32_t lineHeight = 16;
+    double lineHeight = 16;
     int scrolled() const {
         int n = 0;
         for (auto& s : scrolls) n += s.second;

@@ -55,6 +55,19 @@ int16_t shiftMask(Qt::KeyboardModifiers m) {
                                 (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0));
 }
 
+// The X server's place of a point in Qt's logical pixels. A scaled screen (QT_SCALE_FACTOR, a
+// font DPI above 96) has more device pixels to a logical one, counted from the screen's
+// top-left corner, which Qt keeps the same in both.
+QPoint DevicePlace(const QWidget& w, QPoint logical) {
+    const QScreen* scr = w.screen();
+    if (!scr) return logical;
+    const QPoint corner = scr->geometry().topLeft();
+    const QPointF device = QPointF(corner) + QPointF(logical - corner) * scr->devicePixelRatio();
+    // X window coordinates are 16-bit.
+    const auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -32768.0, 32767.0)); };
+    return QPoint(clamp(std::nearbyint(device.x())), clamp(std::nearbyint(device.y())));
+}
+
 // Opens a picture by its byte path, so that names that are not valid UTF-8 still load. The
 // reader then takes from the file only what the picture needs: reading the whole file first
 // would let a huge file (a valid header before gigabytes of anything) take that much memory.
@@ -303,14 +316,9 @@ void MascotWidget::move(float l, float t) {
     }
     if (to == place_) return;
     place_ = to;
-    // The X server counts device pixels: on a scaled screen (QT_SCALE_FACTOR, or a high
-    // resolution that Qt scales by itself) a logical pixel is several of them.
-    const qreal ratio = windowHandle() ? windowHandle()->devicePixelRatio() : 1.0;
-    const auto native = [ratio](int v) {
-        const long px = std::clamp(std::lround(v * ratio), -32768L, 32767L);
-        return static_cast<uint32_t>(static_cast<int32_t>(px));
-    };
-    const uint32_t values[2] = {native(to.x()), native(to.y())};
+    const QPoint device = DevicePlace(*this, to);
+    const uint32_t values[2] = {static_cast<uint32_t>(device.x()),
+                                static_cast<uint32_t>(device.y())};
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
 }

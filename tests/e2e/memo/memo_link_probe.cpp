@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         const zuna::POINT p = link.areaOrigin(Arg(argv, 2));
         std::printf("%d %d\n", p.x, p.y);
     } else if (cmd == "linetop" && argc == 4) {
-        std::printf("%d\n", link.lineTop(Arg(argv, 2), static_cast<int>(Arg(argv, 3))));
+        std::printf("%.0f\n", link.lineTop(Arg(argv, 2), static_cast<int>(Arg(argv, 3))));
     } else if (cmd == "fields") {
         rc = Fields(c, static_cast<xcb_window_t>(Arg(argv, 2)));
     } else if (cmd == "ink" && argc == 6) {

@@ -25,7 +25,7 @@ class Memo(SessionTest):
     def probe(self, *args):
         res = subprocess.run([os.path.join(TOOLS_DIR, "zuna-test-memo-probe"), *map(str, args)],
                              env=self.x.env, capture_output=True, text=True, timeout=30)
-        self.assertEqual(res.returncode, 0, res.stderr)
+        self.assertEqual(res.returncode, 0, f"{args}: {res.stderr}")
         return res.stdout.strip()
 
     def open(self, name, data):
@@ -58,9 +58,31 @@ class Memo(SessionTest):
         proc.kill()
 
     def test_link_scrolls_any_line_to_the_top_where_it_is_drawn(self):
-        # Text on even lines only, so that each text line has blank lines around it.
-        lines = [f"■■ 行{i} テキスト" if i % 2 == 0 else "" for i in range(LINES - 1)] + ["■■ 最後"]
+        """The link's lengths are the screen's device pixels, also where Qt scales the editor
+        (its own scale, a font DPI)."""
+        for name, env in {"scale 1": {}, "scale 2": {"QT_SCALE_FACTOR": "2"},
+                          "font DPI 144": {"QT_FONT_DPI": "144"}}.items():
+            with self.subTest(screen=name):
+                self.x.env.update(env)
+                try:
+                    self.check_link()
+                finally:
+                    for key in env:
+                        self.x.env.pop(key)
+
+    def check_link(self):
+        # Text on even lines only, so that each text line has blank lines around it, and the
+        # last; the same glyphs on each, whose ink begins as far below the line's top.
+        lines = [f"■■ 行{i} テキスト" if i % 2 == 0 or i == LINES - 1 else ""
+                 for i in range(LINES)]
         proc, wid, _ = self.open("zuna.txt", ("\n".join(lines) + "\n").encode())
+        try:
+            self.check_lines(wid)
+        finally:
+            proc.kill()
+            wait_for(lambda: not self.x.windows_named("zuna.txt - メモ帳"), 10, "the editor closed")
+
+    def check_lines(self, wid):
         area = int(self.probe("find", wid))
         self.assertNotEqual(area, 0)
         self.assertEqual(int(self.probe("find", area)), 0, "the area has no area below it")
@@ -104,7 +126,6 @@ class Memo(SessionTest):
         self.probe("scroll", area, -1000)
         self.assertEqual(self.probe("fields", area).split()[3], "0")
         self.assertEqual(glyph_offset(2), at_rest)
-        proc.kill()
 
     def test_save_keeps_the_byte_order_mark_and_line_ends(self):
         original = "\ufeff■用法\r\nzuna\u00a0PicFileName\r\n".encode()
@@ -118,6 +139,29 @@ class Memo(SessionTest):
         wait_for(saved, 10, "saved file")
         wait_for(lambda: self.x.window_name(wid) == "crlf.txt - メモ帳", 10, "saved title")
         proc.kill()
+
+    def test_an_empty_file_opens_unchanged(self):
+        """Nothing typed, nothing changed: no mark in the title, and closing asks nothing.
+        The first key typed marks it."""
+        for name, data in (("empty.txt", b""), ("bom-only.txt", "\ufeff".encode())):
+            with self.subTest(file=name):
+                proc, wid, path = self.open(name, data)
+                self.assertEqual(self.x.window_name(wid), name + " - メモ帳")
+                self.key(wid, "x")
+                wait_for(lambda: self.x.window_name(wid) == "*" + name + " - メモ帳", 10,
+                         "modified title")
+                self.key(wid, "ctrl+s")
+                wait_for(lambda: self.x.window_name(wid) == name + " - メモ帳", 10, "saved title")
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), data + b"x")
+                proc.kill()
+                wait_for(lambda: not self.x.windows_named(name + " - メモ帳"), 10, "closed")
+                proc, wid, path = self.open(name, data)
+                self.assertEqual(self.x.window_name(wid), name + " - メモ帳")
+                self.key(wid, "alt+F4")
+                self.assertEqual(wait_exit(proc), 0)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), data)
 
     def test_closing_with_changes_asks_and_can_discard(self):
         proc, wid, path = self.open("keep.txt", b"keep\n")

@@ -4,9 +4,9 @@
 // The text area is a native child window of the editor's top-level window. It carries the
 // property kAreaProperty (type CARDINAL, format 32) with the fields of AreaField, which the
 // editor keeps up to date whenever the font, the scroll position, the text or the geometry
-// change. Every position is in device pixels relative to the area window's top-left corner,
-// so that the area's origin on the screen plus the top of a line is where that line's text
-// is drawn.
+// change. Every position is in device pixels (the X server's, whatever scale either program
+// runs at) relative to the area window's top-left corner, so that the area's origin on the
+// screen plus the top of a line is where that line's text is drawn.
 //
 // The mascot scrolls the area by sending it the client message kScrollMessage (format 32):
 // data32[0] the number of lines, signed (down is positive), data32[1] a request serial, not 0.

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -34,15 +38,37 @@ constexpr auto kScrollPoll = std::chrono::milliseconds(2);
 constexpr auto kMapWait = std::chrono::milliseconds(2000);
 constexpr auto kMapPoll = std::chrono::milliseconds(10);
 
-int32_t Saturate(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
+// Of the screen that shows a device point: its top-left corner, which Qt keeps the same in
+// device and logical pixels, and the scale of everything beyond it.
+struct ScreenScale {
+    QPoint topLeft;
+    double ratio = 1.0;  // device pixels per logical pixel
+};
+
+ScreenScale ScaleAt(POINT device) {
+    for (QScreen* scr : QGuiApplication::screens()) {
+        const QRect g = scr->geometry();
+        const double r = scr->devicePixelRatio();
+        const QRect native(g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * r)),
+                                              static_cast<int>(std::lround(g.height() * r))));
+        if (native.contains(device.x, device.y)) return {g.topLeft(), r};
+    }
+    if (QScreen* scr = QGuiApplication::primaryScreen())
+        return {scr->geometry().topLeft(), scr->devicePixelRatio()};
+    return {};
+}
+
+int32_t Saturate(double v) {
+    if (!(v < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (!(v > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(std::lround(v));
 }
 
 }  // namespace
 
-EditorWindowsX11::EditorWindowsX11() : EditorWindowsX11(qt::xConnection()) {}
+EditorWindowsX11::EditorWindowsX11() : EditorWindowsX11(qt::xConnection()) {
+    mascotPixels_ = true;
+}
 
 EditorWindowsX11::EditorWindowsX11(xcb_connection_t* connection) : c_(connection) {
     if (c_ && xcb_connection_has_error(c_)) c_ = nullptr;
@@ -127,18 +153,33 @@ bool EditorWindowsX11::lineScroll(WinId area, int lines) {
     return false;
 }
 
-POINT EditorWindowsX11::areaOrigin(WinId area) {
-    POINT p;
-    if (!c_ || !area) return p;
-    const auto w = static_cast<xcb_window_t>(area);
+bool EditorWindowsX11::deviceOrigin(xcb_window_t w, POINT& out) {
+    if (!c_ || !w) return false;
     auto geo = own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
-    if (!geo) return p;
+    if (!geo) return false;
     auto t = own(xcb_translate_coordinates_reply(
         c_, xcb_translate_coordinates(c_, w, geo->root, 0, 0), nullptr));
-    if (!t) return p;
-    p.x = t->dst_x;
-    p.y = t->dst_y;
-    return p;
+    if (!t) return false;
+    out.x = t->dst_x;
+    out.y = t->dst_y;
+    return true;
+}
+
+double EditorWindowsX11::deviceRatioAt(POINT device) const {
+    return mascotPixels_ ? ScaleAt(device).ratio : 1.0;
+}
+
+POINT EditorWindowsX11::toMascot(POINT device) const {
+    if (!mascotPixels_) return device;
+    const ScreenScale s = ScaleAt(device);
+    return POINT{Saturate(s.topLeft.x() + (device.x - s.topLeft.x()) / s.ratio),
+                 Saturate(s.topLeft.y() + (device.y - s.topLeft.y()) / s.ratio)};
+}
+
+POINT EditorWindowsX11::areaOrigin(WinId area) {
+    POINT p;
+    if (!deviceOrigin(static_cast<xcb_window_t>(area), p)) return POINT{};
+    return toMascot(p);
 }
 
 int64_t EditorWindowsX11::processId(WinId topLevel) {
@@ -165,20 +206,22 @@ POINT EditorWindowsX11::frameOrigin(WinId topLevel) {
         if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
         w = tree->parent;
     }
-    // The frame's parent is the root, so its geometry is already in screen pixels.
+    // The frame's parent is the root, so its geometry is already on the screen.
     auto geo = own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
     if (!geo) return p;
     p.x = geo->x;
     p.y = geo->y;
-    return p;
+    return toMascot(p);
 }
 
-int32_t EditorWindowsX11::lineTop(WinId area, int line) {
+double EditorWindowsX11::lineTop(WinId area, int line) {
+    const auto w = static_cast<xcb_window_t>(area);
     Fields fields;
-    if (!readFields(static_cast<xcb_window_t>(area), fields)) return 0;
+    POINT origin;
+    if (!readFields(w, fields) || !deviceOrigin(w, origin)) return 0;
     const auto h = static_cast<int32_t>(fields[editlink::LineHeight]);
     const auto top0 = static_cast<int32_t>(fields[editlink::Line0Top]);
-    return Saturate(int64_t{top0} + int64_t{line} * h);
+    return (static_cast<double>(top0) + static_cast<double>(line) * h) / deviceRatioAt(origin);
 }
 
 }  // namespace zuna
