@@ -48,11 +48,15 @@ QImage compact(const QImage& composed, const std::vector<uint32_t>& grid) {
 
 }  // namespace
 
-std::unique_ptr<FrameDecoder> FrameDecoder::open(std::unique_ptr<QFile> file,
+std::unique_ptr<FrameDecoder> FrameDecoder::open(std::unique_ptr<CountedPicture> file,
                                                  std::unique_ptr<QImageReader> reader, QSize size,
                                                  QColor base) {
     // Called right after the first frame was read: its delay is the one the reader reports.
     const int delay = reader->nextImageDelay();
+    // What every frame costs to decode, before the decoder is asked for any more of them: a
+    // file beyond the limits is cut where it passes them and shows its first frame only.
+    file->countRest();
+    if (file->overLimits() || !file->gif()) return nullptr;
     const int count = reader->imageCount();
     if (count < 2 || !FramesWithinLimits(count, size.width(), size.height())) return nullptr;
     std::unique_ptr<FrameDecoder> d(new FrameDecoder);
@@ -64,6 +68,10 @@ std::unique_ptr<FrameDecoder> FrameDecoder::open(std::unique_ptr<QFile> file,
     d->size_ = size;
     d->base_ = base;
     return d;
+}
+
+std::vector<int64_t> FrameDecoder::decodeWork() const {
+    return file_->gif()->images();
 }
 
 bool FrameDecoder::decodeNext(PixelView& pixels, int& delayMs) {

@@ -3,7 +3,6 @@
 // and the playback of the outlined frames on a timer of the animation's own.
 
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QRegion>
@@ -14,6 +13,7 @@
 
 #include "outline/frames.h"
 #include "platform/platform.h"
+#include "platform/qt/picture_device.h"
 
 namespace zuna::qt {
 
@@ -29,14 +29,16 @@ struct ShownFrame {
 // is one buffer for every frame and goes with the decoder.
 class FrameDecoder final : public FrameSource {
 public:
-    // Null when the picture has one frame, or more than the limits allow.
-    static std::unique_ptr<FrameDecoder> open(std::unique_ptr<QFile> file,
+    // Null when the picture has one frame, or more than the limits allow. The decoder's work
+    // for every frame is counted first, from the file, before any later frame is decoded.
+    static std::unique_ptr<FrameDecoder> open(std::unique_ptr<CountedPicture> file,
                                               std::unique_ptr<QImageReader> reader, QSize size,
                                               QColor base);
 
     int frameCount() const override { return count_; }
     int loopCount() const override { return loop_; }
     int firstDelayMs() const override { return firstDelay_; }
+    std::vector<int64_t> decodeWork() const override;
     bool decodeNext(PixelView& pixels, int& delayMs) override;
     void keep(const POINT* points, int count) override;
 
@@ -45,7 +47,7 @@ public:
 private:
     FrameDecoder() = default;
 
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<CountedPicture> file_;
     std::unique_ptr<QImageReader> reader_;
     QSize size_;
     QColor base_;
