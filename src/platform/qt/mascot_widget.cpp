@@ -364,6 +364,7 @@ void MascotWidget::setVisible(bool on) {
     }
     if (replacing) keepAboveChanged_ = false;
     if (on) afterShow();
+    animation_.windowChanged();
     startupStep(on ? "show" : "settings or switches, hide");
 }
 
@@ -380,6 +381,7 @@ void MascotWidget::showNormal() {
     keepPlace();
     QWidget::showNormal();  // not activated: the keyboard stays where the user works
     afterShow();
+    animation_.windowChanged();
 }
 
 bool MascotWidget::isMinimized() const {
@@ -428,8 +430,10 @@ bool MascotWidget::nativeEventFilter(const QByteArray& eventType, void* message,
     const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
     if (p->atom != wmState_ && p->atom != netWmState_) return false;
     // The window the state was read for, or a new X window of this widget.
-    if (p->window == minimizedOf_ || p->window == static_cast<xcb_window_t>(handle()))
+    if (p->window == minimizedOf_ || p->window == static_cast<xcb_window_t>(handle())) {
         readMinimized(p->window);
+        animation_.windowChanged();
+    }
     return false;
 }
 
