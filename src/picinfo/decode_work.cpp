@@ -26,6 +26,31 @@ std::size_t GifDecodeWork::feed(const unsigned char* bytes, std::size_t n) {
             if (count_ == 0) state_ = state_ == State::Skip ? afterSkip_ : State::SubBlockSize;
             continue;
         }
+        // An image's data: the bytes left in its sub-block, through the codes, in one loop.
+        if (state_ == State::Data) {
+            const std::size_t take =
+                static_cast<std::size_t>(std::min<int64_t>(count_, static_cast<int64_t>(n - i)));
+            for (std::size_t k = 0; k < take; ++k, ++i) {
+                ++dataBytes_;
+                if (!ended_) {
+                    bits_ |= static_cast<uint32_t>(bytes[i]) << bitCount_;
+                    bitCount_ += 8;
+                    while (bitCount_ >= size_ && !ended_) {
+                        const int c = static_cast<int>(bits_ & ((1u << size_) - 1));
+                        bits_ >>= size_;
+                        bitCount_ -= size_;
+                        code(c);
+                    }
+                }
+                if (!addWork()) {
+                    over_ = true;
+                    return i;
+                }
+            }
+            count_ -= static_cast<int64_t>(take);
+            if (count_ == 0) state_ = State::DataSize;
+            continue;
+        }
         if (!step(bytes[i])) {
             over_ = true;
             return i;
@@ -128,20 +153,7 @@ bool GifDecodeWork::step(unsigned char b) {
                 state_ = State::Data;
             }
             return true;
-        case State::Data:
-            ++dataBytes_;
-            if (!ended_) {
-                bits_ |= static_cast<uint32_t>(b) << bitCount_;
-                bitCount_ += 8;
-                while (bitCount_ >= size_ && !ended_) {
-                    const int c = static_cast<int>(bits_ & ((1u << size_) - 1));
-                    bits_ >>= size_;
-                    bitCount_ -= size_;
-                    code(c);
-                }
-            }
-            if (--count_ == 0) state_ = State::DataSize;
-            return addWork();
+        case State::Data:  // taken a run at a time by feed()
         case State::Skip:
         case State::SubBlock:
         case State::Done:
