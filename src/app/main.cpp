@@ -32,14 +32,32 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 // Set once Form_Load has returned. A terminate request heard while start-up waits on the user
-// (the picture dialog and a message box run event loops of their own) ends the process without
-// the closing procedure: start-up never finished, so there is nothing to save. One that comes
-// while start-up works is heard only once start-up has finished, and closes the mascot as any
-// later one does.
+// (the picture dialog and a message box run event loops of their own) or loads a picture ends
+// the process without the closing procedure: start-up never finished, so there is nothing to
+// save. One that comes while start-up does anything else (a settings write) is heard once
+// start-up has finished, and closes the mascot as any later one does.
 volatile std::sig_atomic_t startupDone = 0;
 volatile std::sig_atomic_t earlyTerminate = 0;
+// The mascot, for the handler: while start-up loads a picture (nothing has been written, and
+// a picture may take a while), a terminate request ends the process at once, from the handler.
+zuna::Form1* volatile startingForm = nullptr;
+// The mascot once start-up has finished and until its closing runs.
+zuna::Form1* runningForm = nullptr;
+
+// Ends the process from a signal handler as the request's own default action would.
+void endInHandler(int signo) {
+    std::signal(signo, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signo);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signo);
+    ::_exit(128 + signo);
+}
 
 void onTerminate(int signo) {
+    zuna::Form1* starting = startingForm;
+    if (!startupDone && starting && starting->loadingPicture) endInHandler(signo);
     if (!startupDone) earlyTerminate = signo;
     // A settings write waiting for a lock gives up, so that the close below can run.
     zuna::NoteTerminateRequest();
@@ -53,6 +71,15 @@ void onTerminate(int signo) {
     std::signal(signo, SIG_DFL);
     std::raise(signo);
     ::_exit(128 + signo);
+}
+
+// The X server went away (the session ended without a terminate request, or the server died):
+// the toolkit reports it and calls exit(). The closing procedure's writes run from the
+// mascot's own record of its place; nothing asks the X server.
+void saveHomeAtExit() {
+    zuna::Form1* f = runningForm;
+    runningForm = nullptr;
+    if (f) zuna::SaveHome(*f);
 }
 
 const char kNoDisplay[] =
@@ -211,6 +238,7 @@ int main(int argc, char** argv) {
     events.closing = [&] {
         if (closed) return;
         closed = true;
+        runningForm = nullptr;
         zuna::Form_QueryUnload(f);
         QApplication::quit();
     };
@@ -232,8 +260,10 @@ int main(int argc, char** argv) {
         window.close();
     });
 
+    startingForm = &f;
     zuna::Form_Load(f);
     startupDone = 1;
+    startingForm = nullptr;
     if (earlyTerminate && !closed) window.close();
     zuna::qt::startupStep("Form_Load");
     zuna::qt::endStartupSteps();
@@ -241,6 +271,8 @@ int main(int argc, char** argv) {
     // already; QApplication::quit() did nothing then, as no event loop of the application ran
     // yet.
     if (closed) return 0;
+    runningForm = &f;
+    std::atexit(saveHomeAtExit);
     timer1.arm();
     timer2.arm();
     return app.exec();

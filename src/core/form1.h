@@ -4,6 +4,7 @@
 // platform it lives on.
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -117,6 +118,13 @@ struct PicDialogState {
     std::string LAST_OPEN_DIR;
 };
 
+// The process's course: whether start-up has finished, and whether a picture is being loaded
+// (read by the terminate handler, hence a signal-safe type).
+struct RunState {
+    bool started = false;
+    volatile std::sig_atomic_t loadingPicture = 0;
+};
+
 // The window's child controls.
 struct Controls {
     std::vector<MenuItem> menu_popup;  // menu_popup(0)..menu_popup(20)
@@ -133,6 +141,7 @@ struct Form1 : MascotSettings,
                MouseState,
                CautionState,
                PicDialogState,
+               RunState,
                Controls {
     explicit Form1(const Platform& platform);
 

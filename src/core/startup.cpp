@@ -122,15 +122,19 @@ void Form_Load(Form1& f) {
     if (Val(topmost) != 0) f.window().setTopmost(true);
 
     if (f.P.timer2->enabled()) f.window().minimize();
+    f.started = true;
+}
+
+void SaveHome(Form1& f) {
+    if (!f.settingsMode()) return;
+    if (f.OX > -20 * f.TPPX()) INI_Write_CAP(f, key::kLeft, DecimalText(f.OX));
+    if (f.OY > -3 * f.CAP_H * f.TPPY()) INI_Write_CAP(f, key::kTop, DecimalText(f.OY));
 }
 
 void Form_QueryUnload(Form1& f) {
     f.P.timer1->setEnabled(false);
     f.P.timer2->setEnabled(false);
-    if (f.settingsMode()) {
-        if (f.OX > -20 * f.TPPX()) INI_Write_CAP(f, key::kLeft, DecimalText(f.OX));
-        if (f.OY > -3 * f.CAP_H * f.TPPY()) INI_Write_CAP(f, key::kTop, DecimalText(f.OY));
-    }
+    SaveHome(f);
     // The outline region belongs to the window and goes with it.
     if (f.P.settingsDialog) f.P.settingsDialog->closeDialog();
 }

@@ -1,5 +1,6 @@
 #include "outline/frames.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/text.h"
@@ -15,6 +16,18 @@ bool FramesWithinLimits(int frames, int32_t width, int32_t height) {
     return int64_t{frames} * width * height <= kMaxFramePixels;
 }
 
+bool FramesWithinLimits(const std::vector<int64_t>& decodeWork, int32_t width, int32_t height) {
+    const std::size_t frames = decodeWork.size();
+    if (frames < 1 || frames > std::size_t{kMaxFrames} || width < 1 || height < 1) return false;
+    const int64_t shown = int64_t{width} * height;
+    int64_t all = 0;
+    for (const int64_t work : decodeWork) {
+        all += std::max(shown, work);
+        if (all > kMaxFramePixels) return false;
+    }
+    return true;
+}
+
 bool AnimateSetting(const std::string& text) {
     return Val(text) == 1;
 }
@@ -26,8 +39,12 @@ bool LaterFrameShows(const TraceResult& r) {
 std::vector<int> OutlineLaterFrames(FrameSource& src, int32_t xmax, int32_t ymax, int16_t bdr,
                                     int16_t cap) {
     std::vector<int> delays{FrameDelayMs(src.firstDelayMs())};
-    const int frames = src.frameCount();
-    if (frames < 2 || !FramesWithinLimits(frames, xmax + 1, ymax + 1)) return delays;
+    // Frames beyond what the costs reach are never decoded.
+    std::vector<int64_t> work = src.decodeWork();
+    const std::size_t count = static_cast<std::size_t>(std::max(0, src.frameCount()));
+    if (work.size() > count) work.resize(count);
+    const int frames = static_cast<int>(work.size());
+    if (frames < 2 || !FramesWithinLimits(work, xmax + 1, ymax + 1)) return delays;
     VertexArray points;
     PixelView pixels;
     int delay = 0;

@@ -11,8 +11,10 @@
 
 namespace zuna {
 
-// At most this many frames, and this many pixels of frames in all (64 megapixels); a picture
-// beyond either shows its first frame only.
+// At most this many frames, and this many pixels of frames in all (64 megapixels), each frame
+// counted at the picture's size or at what its decoding steps through, whichever is more; a
+// picture beyond either shows its first frame only. A picture whose first frame alone decodes
+// more than the pixels in all is not shown at all.
 inline constexpr int kMaxFrames = 500;
 inline constexpr int64_t kMaxFramePixels = 64'000'000;
 
@@ -20,8 +22,12 @@ inline constexpr int64_t kMaxFramePixels = 64'000'000;
 // browsers do.
 int FrameDelayMs(int delayMs);
 
-// Whether a picture of `frames` frames of width x height may animate.
+// Whether a picture of `frames` frames of width x height may animate, each frame counted at
+// the picture's size (what composing and outlining a frame costs).
 bool FramesWithinLimits(int frames, int32_t width, int32_t height);
+// The same, each frame counted at what decoding it costs (`decodeWork`, one entry a frame, the
+// first first) where that is more.
+bool FramesWithinLimits(const std::vector<int64_t>& decodeWork, int32_t width, int32_t height);
 
 // The setting "animate": 1 animates; missing, 0 or anything else shows the first frame only.
 bool AnimateSetting(const std::string& text);
@@ -34,7 +40,8 @@ bool LaterFrameShows(const TraceResult& r);
 // Traces the later frames of src (the first is already shown with its own outline) and keeps
 // each that shows. The result holds the display time of every kept frame, the first frame
 // first; a skipped frame's time goes to the frame before it, which stays on the screen. A
-// picture beyond the limits, or with no later frame that shows, gives one entry.
+// picture beyond the limits (the decoder's costs counted), or with no later frame that shows,
+// gives one entry, and nothing of its later frames is decoded.
 std::vector<int> OutlineLaterFrames(FrameSource& src, int32_t xmax, int32_t ymax, int16_t bdr,
                                     int16_t cap);
 

@@ -1,5 +1,6 @@
 #include "outline/make_rgn.h"
 
+#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/form1.h"
 #include "core/settings.h"
 #include "core/settings_keys.h"
+#include "core/startup.h"
 #include "core/text.h"
 #include "outline/frames.h"
 #include "outline/trace.h"
@@ -41,11 +43,34 @@ constexpr int16_t kLineFailure1 = 14;
 // What the probe leaves in a size it did not read.
 constexpr int32_t kUnread = std::numeric_limits<int32_t>::min();
 
+// A refused picture ends the process. During the day the home the mascot has come to stands
+// in the settings first, as the closing procedure would write it; at start-up nothing is
+// written.
+void KeepHome(Form1& f) {
+    if (f.started) SaveHome(f);
+}
+
 // Ends the process (endNow does not return).
 void BadPicture(Form1& f) {
+    KeepHome(f);
     MsgBox(f, text::kBadPictureHead + f.FILE_NAM + text::kBadPictureTail);
     f.P.sys->endNow();
 }
+
+// From the probe to the last frame outlined nothing is written: a terminate request while
+// start-up is here ends the process at once.
+class PictureWork {
+public:
+    explicit PictureWork(Form1& f) : f_(f), before_(f.loadingPicture) { f_.loadingPicture = 1; }
+    ~PictureWork() { end(); }
+    PictureWork(const PictureWork&) = delete;
+    PictureWork& operator=(const PictureWork&) = delete;
+    void end() { f_.loadingPicture = before_; }
+
+private:
+    Form1& f_;
+    const std::sig_atomic_t before_;
+};
 
 // A size the window and the 16-bit trace can hold: positive, below 32768 pixels, and with
 // every window coordinate of the picture (frame and caption added) inside 16 bits, which is
@@ -90,7 +115,9 @@ void SetRegion(Form1& f, const VertexArray& points, int count) {
 
 // After a failure's message: the pointer picture's own failure ends here.
 void EndIfExplaining(Form1& f) {
-    if (f.cautionDepth > 0) f.P.sys->endNow();
+    if (f.cautionDepth == 0) return;
+    KeepHome(f);
+    f.P.sys->endNow();
 }
 
 void OpenPicture(Form1& f) {
@@ -121,6 +148,7 @@ bool EndsInUpperGif(const std::string& name) {
 void Make_Rgn(Form1& f) {
     MascotWindow& w = f.window();
     w.setVisible(false);
+    PictureWork work(f);
 
     int32_t width = kUnread;
     int32_t height = kUnread;
@@ -160,13 +188,15 @@ void Make_Rgn(Form1& f) {
         case TraceOutcome::Polygon:
             if (r.tooComplex) MsgBox(f, text::kTooComplex);
             SetRegion(f, points, r.count);
-            if (f.settingsMode()) INI_Write_CAP(f, key::kFile, f.FILE_NAM);
             Animate(f);
+            work.end();
+            if (f.settingsMode()) INI_Write_CAP(f, key::kFile, f.FILE_NAM);
             w.setVisible(true);
             return;
         case TraceOutcome::Rectangle:
             SetRegion(f, points, r.count);
             Animate(f);
+            work.end();
             w.setVisible(true);
             return;
         case TraceOutcome::BackgroundUndecided:
@@ -178,6 +208,7 @@ void Make_Rgn(Form1& f) {
         case TraceOutcome::Failure1:
             f.P.timer1->setEnabled(false);
             f.P.timer2->setEnabled(false);
+            if (!EndsInUpperGif(f.FILE_NAM)) KeepHome(f);
             MsgBox(f, text::kFailure1);
             EndIfExplaining(f);
             OpenPicture(f);
@@ -186,6 +217,7 @@ void Make_Rgn(Form1& f) {
             Explain(f, kLineFailure1);
             return;
         case TraceOutcome::Failure2:
+            KeepHome(f);
             MsgBox(f, text::kFailure2);
             EndIfExplaining(f);
             OpenPicture(f);

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "picinfo/byte_readers.h"
+#include "picinfo/decode_work.h"
 #include "picinfo/picfile.h"
 #include "picinfo/picinfo.h"
 #include "picinfo/picinfo_texts.h"
@@ -33,6 +34,10 @@ std::string JPG_Info(const std::string& path, int32_t& width, int32_t& height) {
 
     int64_t s = 2;
     std::string result;
+    // A decoder pays for many segments with the square of their number: a file of more, or of
+    // more bytes of them, than any camera writes is refused where it passes the limit.
+    int segments = 0;
+    int64_t segmentBytes = 0;
     for (;;) {
         pos = s;
         const std::string m = Read_Marker(file, pos);
@@ -51,6 +56,8 @@ std::string JPG_Info(const std::string& path, int32_t& width, int32_t& height) {
             width = w;
             return result;
         }
+        if (++segments > kMaxJpegSegments || (segmentBytes += length) > kMaxJpegSegmentBytes)
+            return UnknownMarker(m, s);
         if (m == "FFFE") result = Read_Chars(file, pos, length - 2);
         s += length + 2;
     }

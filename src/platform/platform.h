@@ -26,6 +26,10 @@ public:
     virtual int loopCount() const = 0;
     // The first frame's delay in milliseconds, as the file says.
     virtual int firstDelayMs() const = 0;
+    // What decoding each frame costs, in pixels the decoder steps through, the first first:
+    // one entry a frame the decoder can reach (a frame's own width x height when its data is
+    // sound, more when the data runs on).
+    virtual std::vector<int64_t> decodeWork() const = 0;
     // Decodes the next frame: its colours (valid until the next call) and its delay in
     // milliseconds as the file says; false at the end or at a frame that cannot be decoded.
     virtual bool decodeNext(PixelView& pixels, int& delayMs) = 0;

@@ -37,6 +37,56 @@ def jpeg_head(width, height, frame=0xC0):
     return b"\xff\xd8" + app0 + sof
 
 
+def gif_image_running_on(width, height, pixels):
+    """A GIF image that claims width x height and whose codes give at least `pixels` pixels of
+    colour 0 in as few bytes as the code table allows: each code the one being defined (one
+    pixel longer than the one before), then, with the table full, the longest again and again.
+    A decoder steps through every pixel the codes give, whatever the image claims."""
+    clear = 256
+    size, next_code, top = 9, clear + 2, 512
+    codes = [(clear, size), (0, size)]
+    made, length, longest = 1, 1, 1
+    while made < pixels:
+        if next_code < 4096:
+            codes.append((next_code, size))
+            length += 1
+            longest = length
+            next_code += 1
+            if next_code >= top and top < 4096:
+                top *= 2
+                size += 1
+            made += length
+        else:
+            codes.append((4095, size))
+            made += longest
+    codes.append((clear + 1, size))
+    bits, count, data = 0, 0, bytearray()
+    for code, width_bits in codes:
+        bits |= code << count
+        count += width_bits
+        while count >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        data.append(bits & 0xFF)
+    blocks = b"".join(bytes((len(data[i:i + 255]),)) + bytes(data[i:i + 255])
+                      for i in range(0, len(data), 255))
+    return (b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + blocks + b"\x00")
+
+
+def gif_with(gif, images, delay_cs=10):
+    """The GIF with more images before its trailer, each after a graphic control extension."""
+    control = b"\x21\xf9\x04\x00" + struct.pack("<H", delay_cs) + b"\x00\x00"
+    return gif[:-1] + b"".join(control + image for image in images) + b";"
+
+
+def gif_first_image_replaced(gif, image):
+    """The GIF with its first image (and all after it) replaced by the one given."""
+    palette_end = 13 + 768 if gif[10] & 0x80 else 13
+    return gif[:gif.index(b",", palette_end)] + image + b";"
+
+
 # --- messages -------------------------------------------------------------------------------
 
 class Messages:

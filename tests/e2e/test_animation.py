@@ -4,6 +4,7 @@ between an animated and a still picture keeps each one's shape; without the key 
 frame shows."""
 
 import os
+import sys
 import time
 import unittest
 
@@ -244,6 +245,99 @@ class AnimationTest(SessionTest):
                 else:
                     stretches.append((kind, [frame]))
         self.assertIsNone(proc.poll())
+
+
+def block(top):
+    """Figures of the same width and of different heights: each frame's shape has extents of
+    its own."""
+    return lambda x, y: RED if 4 <= x <= 40 and top <= y <= 45 and (x > 20 or y > top + 4) else WHITE
+
+
+class Timing(SessionTest):
+    """Frame times as the X server sees them: the server's own time of each change of the
+    window's shape."""
+
+    def start(self, delays_cs):
+        self.frames = [block(top) for top in (6, 14, 22)][:len(delays_cs)]
+        pic = os.path.join(self.app.dir, "timed.gif")
+        write_animated_gif(pic, WIDTH, HEIGHT, self.frames, delays_cs)
+        self.app.write_ini(f"[ズナ1]\nmove= 0\ntopmost=0\nanimate=1\nfile={pic}\n")
+        proc = self.app.start()
+        wid = self.wait_window("ズナ1")
+        self.wait_mapped(wid)
+        return proc, wid
+
+    def watch(self, wid, seconds):
+        """The watcher, started: it prints what it sees for that long once it says "ready"."""
+        p = self.x.spawn([os.path.join(TOOLS_DIR, "zuna-test-xshapewatch"), str(wid), str(seconds)])
+        line = p.stdout.readline()
+        self.assertTrue(line.startswith("ready"), line)
+        return p
+
+    @staticmethod
+    def events(p):
+        """(time, kind, what) of every change the watcher saw: ("shape", extents) and
+        ("property", name)."""
+        out = []
+        for line in p.stdout.read().splitlines():
+            parts = line.split()
+            if parts[0] == "shape":
+                out.append((int(parts[1]), "shape", tuple(int(v) for v in parts[2:])))
+            elif parts[0] == "property":
+                out.append((int(parts[2]), "property", parts[1]))
+        p.wait()
+        return out
+
+    def test_each_frame_shows_for_its_own_time_within_a_hundredth(self):
+        # 130 ms a frame: a coarse timer rounds such a time to 125 ms, 4 % short.
+        proc, wid = self.start([13, 13, 13])
+        changes = [(t, e) for t, kind, e in self.events(self.watch(wid, 5)) if kind == "shape"]
+        extents = sorted({e for _, e in changes})
+        self.assertEqual(len(extents), 3, changes)
+        # The frames' order by their shapes' extents, the first frame the tallest.
+        frame = {e: k for k, e in enumerate(sorted(extents, key=lambda e: -e[3]))}
+        order = [frame[e] for _, e in changes]
+        for a, b in zip(order, order[1:]):
+            self.assertEqual(b, (a + 1) % 3, order)
+        starts = [t for t, e in changes if frame[e] == 0]
+        self.assertGreaterEqual(len(starts), 9, starts)
+        cycle = (starts[-1] - starts[0]) / (len(starts) - 1)
+        shown = {k: sorted(t1 - t0 for (t0, e), (t1, _) in zip(changes, changes[1:])
+                           if frame[e] == k) for k in range(3)}
+        medians = [shown[k][len(shown[k]) // 2] for k in range(3)]
+        print(f"\ncycle {cycle:.1f} ms over {len(starts) - 1} cycles (390 ms asked), "
+              f"frames' medians {medians} ms", file=sys.stderr)
+        self.assertLess(abs(cycle - 390), 3.9, f"{cycle:.1f} ms a cycle")
+        for m in medians:
+            self.assertLess(abs(m - 130), 130 * 0.03, medians)
+        self.close_mascot(proc)
+
+    def test_a_frame_minimised_before_its_end_shows_for_the_rest_of_its_time(self):
+        proc, wid = self.start([150, 150])
+        watcher = self.watch(wid, 12)
+        # Minimised half a second into a frame, restored a second later.
+        first = wait_for(lambda: self.x.shape_sample(wid), 5, "shape")[3]
+        wait_for(lambda: self.x.shape_sample(wid)[3] != first, 5, "the next frame")
+        time.sleep(0.5)
+        self.x.run(["xdotool", "windowminimize", str(wid)], check=True)
+        wait_for(lambda: self.x.wm_state(wid) == "Iconic", 5, "minimised")
+        time.sleep(1.0)
+        self.x.run(["xdotool", "windowactivate", str(wid)], check=True)
+        wait_for(lambda: self.x.wm_state(wid) == "Normal", 5, "restored")
+        watcher.wait()
+        events = self.events(watcher)
+        states = [t for t, kind, what in events if kind == "property" and what == "WM_STATE"]
+        shapes = [t for t, kind, _ in events if kind == "shape"]
+        self.assertGreaterEqual(len(states), 2, events)
+        minimised, restored = states[0], states[-1]
+        began = max(t for t in shapes if t < minimised)
+        after = [t for t in shapes if t > restored]
+        self.assertTrue(after, events)
+        left = 1500 - (minimised - began)
+        print(f"\nminimised {minimised - began} ms into the frame, shown "
+              f"{after[0] - restored} ms after the restore ({left} ms were left)", file=sys.stderr)
+        self.assertLess(abs((after[0] - restored) - left), 100, events)
+        self.close_mascot(proc)
 
 
 if __name__ == "__main__":

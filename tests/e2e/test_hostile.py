@@ -12,8 +12,9 @@ import time
 import unittest
 
 import hostile_util as hu
-from zunatest import (SessionTest, gif_bytes, ini_section, png_bytes, stop, wait_exit, wait_for,
-                      write_file)
+from menu_util import Menu, figure_point, type_into_picture_dialog
+from zunatest import (TOOLS_DIR, SessionTest, animated_gif_bytes, gif_bytes, ini_section,
+                      jpeg_bytes, png_bytes, stop, wait_exit, wait_for, write_file)
 
 CAP_H = 18
 TPP = 15
@@ -53,6 +54,23 @@ def png_head(width, height):
 
 
 PICTURE = gif_bytes(40, 48, hu.figure(40, 48, (200, 30, 30)))
+
+
+def jpeg_figure(bx, by):
+    """Blocks of a dark figure with a step on its top right, on white (40 x 48 pixels)."""
+    return 0 if 1 <= bx <= 3 and 1 <= by <= 4 and (bx, by) != (3, 1) else 255
+
+
+def standing(x, y):
+    """A second figure for animations: the block of hu.figure without its step, taller."""
+    return (30, 30, 200) if 2 <= x < 38 and 8 <= y < 46 else (255, 255, 255)
+
+
+# A hundred thousand empty comments: a decoder keeps them in a list it walks from the start to
+# add each one, so that they cost it their number squared (half a minute).
+COMMENTS = b"\xff\xfe\x00\x02" * 100_000
+# Codes of an image that give 65535 x 65535 pixels, 1.7 MB of them: twenty seconds of decoding.
+RUNS_ON = 65535 * 65535
 
 DAMAGED = [
     ("empty.bmp", b""), ("empty.png", b""), ("empty.jpg", b""), ("empty.gif", b""),
@@ -211,6 +229,55 @@ class Pictures(SessionTest):
         bad = self.put(b"\xfe\xff.png", b"")
         Run(self, [bad, "/M=0"]).refused("not UTF-8 (command line)", probe_error(text_of(bad)))
 
+    def test_no_picture_keeps_the_decoder_busy_before_it_shows(self):
+        sound = self.put("sound.jpg", jpeg_bytes(40, 48, jpeg_figure))
+        run = Run(self, [sound, "/M=0"])
+        wid = run.shown("ズナ")
+        self.assertEqual(self.x.geometry(wid)[2:4], (40, CAP_H + 48))
+        run.close()
+        cases = [
+            ("comments before the frame header", jpeg_bytes(40, 48, jpeg_figure, COMMENTS)),
+            ("comments after the frame header",
+             jpeg_bytes(40, 48, jpeg_figure, before_scan=COMMENTS)),
+            ("comments after the scan", jpeg_bytes(40, 48, jpeg_figure, after_scan=COMMENTS)),
+            ("a first GIF image running on",
+             hu.gif_first_image_replaced(PICTURE, hu.gif_image_running_on(40, 48, RUNS_ON))),
+        ]
+        for case, data in cases:
+            with self.subTest(case=case):
+                path = self.put(case.replace(" ", "-") + (".gif" if "GIF" in case else ".jpg"),
+                                data)
+                Run(self, [path, "/M=0"]).refused(case, probe_error(path))
+
+    def test_later_frames_count_what_they_decode(self):
+        frames = [hu.figure(40, 48, (200, 30, 30)), standing]
+        animated = animated_gif_bytes(40, 48, frames, [10, 10])
+        runs_on_big = hu.gif_image_running_on(65535, 65535, RUNS_ON)
+        cases = [
+            ("two sound frames", animated, 2),
+            ("a frame claiming 65535 x 65535", hu.gif_with(animated, [runs_on_big]), 1),
+            ("three such frames", hu.gif_with(animated, [runs_on_big] * 3), 1),
+            ("a frame of the screen's size running on",
+             hu.gif_with(animated, [hu.gif_image_running_on(40, 48, RUNS_ON)]), 1),
+        ]
+        for case, data, shapes in cases:
+            with self.subTest(case=case):
+                path = self.put(case.replace(" ", "-") + ".gif", data)
+                self.settings_with(path, b"animate=1\n")
+                run = Run(self)
+                wid = run.shown("ズナ1")
+                FIGURES.append((case + " (shown)", time.time() - run.started,
+                                hu.status_kb(run.proc.pid, "VmHWM")))
+                # Frames of a tenth of a second: an animation shows both within a second.
+                seen = set()
+                end = time.time() + 1.5
+                while time.time() < end:
+                    sample = self.x.shape_sample(wid)
+                    if sample and sample[0]:
+                        seen.add(sample[3])
+                self.assertEqual(len(seen), shapes)
+                run.close()
+
     def test_a_damaged_body_behind_a_sound_header_is_never_a_crash(self):
         # The probe reads the header only; what the loader makes of half a picture decides.
         path = self.put("half.gif", PICTURE[:len(PICTURE) // 2])
@@ -227,6 +294,87 @@ class Pictures(SessionTest):
                 return None
             self.assertIsNone(run.proc.poll(), "ended without a message")
         self.fail("neither a window nor a message")
+
+
+class DayEnds(SessionTest):
+    """A day that ends otherwise than by the mascot's closing: a refused picture, the X server
+    gone. The home the mascot came to that day is written all the same."""
+
+    def start_at_home(self, section, argv=()):
+        self.app.write_ini("[ズナ1]\nleft=3000\ntop=1500\nmove=0\n" + section)
+        proc = self.app.start(*argv)
+        caption = "ズナ" if argv else "ズナ1"
+        wid = self.wait_window(caption)
+        self.wait_mapped(wid)
+        return proc, wid
+
+    def drag_by(self, wid, dx, dy):
+        geo = self.x.geometry(wid)
+        px, py = figure_point(geo)
+        self.x.run(["xdotool", "mousemove", str(px), str(py), "mousedown", "1"])
+        for step in (1, 2, 3, 4):
+            self.x.run(["xdotool", "mousemove", str(px + dx * step // 4), str(py + dy * step // 4)])
+        self.x.run(["xdotool", "mouseup", "1"])
+        to = (geo[0] + dx, geo[1] + dy)
+        wait_for(lambda: self.x.geometry(wid)[0:2] == to, 5, "dragged mascot")
+        return to
+
+    def home(self):
+        values = ini_section(self.app.read_ini(), "ズナ1")
+        return values.get("left"), values.get("top")
+
+    def test_a_picture_refused_during_the_day_keeps_the_home_it_was_dragged_to(self):
+        progressive = os.path.join(self.x.tmp, "progressive.jpg")
+        write_file(progressive, hu.jpeg_head(40, 48, 0xC2))
+        tamo = os.path.join(self.app.dir, "Tamo.gif")
+        proc, wid = self.start_at_home(f"file={tamo}\n")
+        messages = hu.Messages(proc)
+        left, top = self.drag_by(wid, 40, 28)
+        Menu(self, self.x.tmp).choose(wid, "絵を替える")
+        type_into_picture_dialog(self, progressive)
+        self.assertEqual(messages.wait(), ("Zuna", probe_error(progressive)))
+        self.dismiss_message("Zuna")
+        self.assertGreater(wait_exit(proc), 0)
+        self.assertEqual(self.home(), (str(left * TPP), str(top * TPP)))
+        self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"], tamo)
+
+    def test_a_switch_to_a_picture_gone_from_the_folder_keeps_the_home(self):
+        folder = os.path.join(self.x.tmp, "switching")
+        os.mkdir(folder)
+        picture = write_file(os.path.join(folder, "a.gif"), PICTURE)
+        # Beyond the right edge: start-up brings the window back, and that is its home today.
+        self.app.write_ini(f"[ズナ1]\nleft=30000\ntop=1500\nmove=0\nauto change=1\n"
+                           f"auto change min=-1\nauto change folder={folder}\nfile={picture}\n")
+        proc = self.app.start()
+        messages = hu.Messages(proc)
+        wid = self.wait_window("ズナ1")
+        self.wait_mapped(wid)
+        left = SCREEN[0] - 40 // 2
+        self.assertEqual(self.x.geometry(wid)[0], left)
+        # The folder's list was read at start-up: the next switch, within two seconds, draws
+        # the picture that is gone.
+        os.remove(picture)
+        self.assertEqual(messages.wait(), ("Zuna", probe_error(picture)))
+        self.dismiss_message("Zuna")
+        self.assertGreater(wait_exit(proc), 0)
+        self.assertEqual(self.home(), (str(left * TPP), "1500"))
+
+    def test_the_x_server_going_away_writes_the_home(self):
+        proc, wid = self.start_at_home("")
+        left, top = self.drag_by(wid, -48, 36)
+        # A scripted mascot beside it writes nothing.
+        tamo = os.path.join(self.app.dir, "Tamo.gif")
+        scripted = self.app.start(tamo, "/M=0/X=500/Y=400")
+        self.wait_mapped(wait_for(lambda: self.x.windows_named("ズナ"), 15, "scripted mascot")[0])
+        before = self.app.read_ini()
+        self.x.xvfb.terminate()
+        self.assertEqual(wait_exit(proc, 20), 1)
+        self.assertIn("X11 connection broke", proc.stderr.read())
+        self.assertEqual(wait_exit(scripted, 20), 1)
+        self.assertEqual(self.home(), (str(left * TPP), str(top * TPP)))
+        after = self.app.read_ini()
+        self.assertEqual(after, before.replace("left=3000\ntop=1500",
+                                               f"left={left * TPP}\ntop={top * TPP}"))
 
 
 def on_screen(geo):
@@ -351,6 +499,35 @@ class Settings(SessionTest):
         run.close()
         mine = ini_section(self.app.read_ini(), "ズナ1")
         self.assertEqual((mine["file"], mine["left"], mine["top"]), (tamo, "1500", "0"))
+
+    def test_a_terminate_request_while_start_up_loads_a_picture_ends_it_at_once(self):
+        # The picture's reads are held (the preloaded library waits while the hold file is
+        # there): start-up stands in the middle of loading it. A terminate request ends the
+        # process at once, as the request's own default does; nothing was written, and nothing
+        # is shown.
+        picture = os.path.join(self.x.tmp, "held.gif")
+        write_file(picture, PICTURE)
+        text = f"[ズナ1]\r\nmove=0\r\nleft=1500\r\nfile={picture}\r\n"
+        self.app.write_ini(text)
+        env = dict(self.x.env, LD_PRELOAD=os.path.join(TOOLS_DIR, "libzuna-test-holdread.so"),
+                   ZUNA_TEST_HOLD=picture)
+        write_file(picture + ".hold", b"")
+        self.addCleanup(lambda: os.path.exists(picture + ".hold") and os.remove(picture + ".hold"))
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=sig.name):
+                if os.path.exists(picture + ".held"):
+                    os.remove(picture + ".held")
+                run = Run(self, env=env)
+                wait_for(lambda: os.path.exists(picture + ".held"), 20, "the picture's load held")
+                began = time.time()
+                run.proc.send_signal(sig)
+                self.assertEqual(wait_exit(run.proc), -sig)
+                print(f"\n{sig.name} while the picture loads: ended after "
+                      f"{time.time() - began:.2f} s", file=sys.stderr)
+                self.assertEqual(self.app.read_ini(), text)
+                self.assertTrue(all(self.x.wm_state(w) != "Normal"
+                                    for w in self.x.windows_named("ズナ1")))
+                stop(run.proc)
 
     def test_odd_file_shapes_read_as_documented_and_survive_closing(self):
         tamo = os.path.join(self.app.dir, "Tamo.gif")

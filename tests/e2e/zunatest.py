@@ -621,6 +621,40 @@ def png_bytes(width, height, colour_at):
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def jpeg_bytes(width, height, shade_at, before_frame=b"", before_scan=b"", after_scan=b""):
+    """A baseline greyscale JPEG whose 8 x 8 blocks are each one flat shade, shade_at(bx, by)
+    giving 0..255 for the block at (bx, by): only the blocks' mean values are coded (a table of
+    8s, every other coefficient zero), so each block decodes to its shade exactly. The bytes
+    given go in as they are before the frame header, before the scan and after it."""
+    def segment(marker, body):
+        return bytes((0xFF, marker)) + struct.pack(">H", len(body) + 2) + body
+    tables = segment(0xDB, b"\x00" + bytes([8] * 64))
+    frame = segment(0xC0, struct.pack(">BHHB", 8, height, width, 1) + b"\x01\x11\x00")
+    # The mean's table: categories 0..11, each code four bits; the rest's: end of block, "0".
+    huffman = (segment(0xC4, b"\x00" + bytes([0, 0, 0, 12] + [0] * 12) + bytes(range(12))) +
+               segment(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\x00"))
+    scan = segment(0xDA, b"\x01\x01\x00\x00\x3f\x00")
+    bits, previous = [], 0
+    for by in range((height + 7) // 8):
+        for bx in range((width + 7) // 8):
+            mean = max(-128, min(127, shade_at(bx, by) - 128))
+            diff, previous = mean - previous, mean
+            size = abs(diff).bit_length()
+            bits += [int(b) for b in format(size, "04b")]
+            if size:
+                bits += [int(b) for b in format(diff if diff > 0 else diff + (1 << size) - 1,
+                                                "0%db" % size)]
+            bits.append(0)  # end of block
+    bits += [1] * (-len(bits) % 8)
+    data = bytearray()
+    for i in range(0, len(bits), 8):
+        data.append(int("".join(map(str, bits[i:i + 8])), 2))
+        if data[-1] == 0xFF:
+            data.append(0)
+    return (b"\xff\xd8" + before_frame + tables + frame + before_scan + huffman + scan +
+            bytes(data) + after_scan + b"\xff\xd9")
+
+
 def write_file(path, data):
     """Writes the bytes to path (str or bytes) and gives path back."""
     with open(path, "wb") as f:

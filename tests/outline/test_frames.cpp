@@ -58,6 +58,10 @@ public:
     int frameCount() const override { return count_; }
     int loopCount() const override { return -1; }
     int firstDelayMs() const override { return firstDelay_; }
+    // Each frame costs its own pixels unless a test says otherwise.
+    std::vector<int64_t> decodeWork() const override {
+        return work.empty() ? std::vector<int64_t>(static_cast<std::size_t>(count_), 120) : work;
+    }
     bool decodeNext(PixelView& pixels, int& delayMs) override {
         if (decoded >= static_cast<int>(later_.size())) return false;
         const Frame& f = later_[static_cast<std::size_t>(decoded++)];
@@ -72,6 +76,7 @@ public:
 
     int decoded = 0;
     std::vector<std::pair<int, std::vector<POINT>>> kept;  // frame number (1 = second), outline
+    std::vector<int64_t> work;
 
 private:
     int firstDelay_;
@@ -114,6 +119,29 @@ TEST(FrameLimits, FiveHundredFramesAndSixtyFourMegapixelsInAll) {
     for (const Case& c : cases)
         EXPECT_EQ(FramesWithinLimits(c.frames, c.width, c.height), c.ok)
             << c.frames << " x " << c.width << " x " << c.height;
+}
+
+TEST(FrameLimits, EachFrameCountsWhatItsDecodingCostsWhereThatIsMore) {
+    struct Case {
+        std::vector<int64_t> work;
+        int32_t width, height;
+        bool ok;
+    };
+    const int64_t claimed = int64_t{65535} * 65535;  // a later frame's codes for 65535 x 65535
+    const Case cases[] = {
+        {{10'000, 10'000}, 100, 100, true},
+        {{10'000, claimed}, 100, 100, false},
+        // A frame's codes that give fewer pixels than the picture still cost the picture.
+        {{1, 1, 1}, 400, 400, true},
+        {{10'000, 63'990'000}, 100, 100, true},  // 64 000 000 in all
+        {{10'000, 63'990'001}, 100, 100, false},
+        {std::vector<int64_t>(500, 1), 10, 10, true},
+        {std::vector<int64_t>(501, 1), 10, 10, false},
+        {{}, 10, 10, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FramesWithinLimits(c.work, c.width, c.height), c.ok)
+            << c.work.size() << " frames, " << c.width << " x " << c.height;
 }
 
 TEST(AnimateKey, OnlyOneAnimates) {
@@ -189,6 +217,19 @@ TEST(OutlineLaterFrames, PicturesBeyondTheLimitsShowTheirFirstFrameWithoutDecodi
 
     FakeFrames still(70, {}, 1);
     EXPECT_EQ(Outlined(still), (std::vector<int>{70}));
+
+    // A later frame whose codes run on far beyond its pixels: nothing is decoded.
+    FakeFrames hostile(100, {{kWaving, 100}, {kSitting, 100}});
+    hostile.work = {120, 120, int64_t{65535} * 65535};
+    EXPECT_EQ(Outlined(hostile), (std::vector<int>{100}));
+    EXPECT_EQ(hostile.decoded, 0);
+}
+
+TEST(OutlineLaterFrames, OnlyTheFramesWhoseCostsAreKnownAreDecoded) {
+    FakeFrames frames(100, {{kWaving, 100}, {kSitting, 100}});
+    frames.work = {120, 120};  // the count of costs stopped at the second frame
+    EXPECT_EQ(Outlined(frames), (std::vector<int>{100, 100}));
+    EXPECT_EQ(frames.decoded, 1);
 }
 
 TEST(OutlineLaterFrames, TheFileCountBoundsTheDecodingAndADecoderThatStopsEndsIt) {

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -479,6 +480,66 @@ TEST_F(MakeRgnTest, PointerPictureThatFailsItselfEndsTheProcessAfterItsMessage) 
     EXPECT_EQ(world.sys.started.size(), 1u);                      // one explanation only
     EXPECT_FALSE(world.window.visible);
     EXPECT_EQ(FileSetting(), "");
+}
+
+TEST_F(MakeRgnTest, NothingIsWrittenWhileThePictureLoadsAndFileComesAfterIt) {
+    std::vector<std::pair<std::sig_atomic_t, std::string>> seen;  // at each load: the mark, "file"
+    world.window.onLoad = [&] { seen.emplace_back(f.loadingPicture, FileSetting()); };
+    const std::string path = Picture("fig.bmp", kSixVertices);
+    EXPECT_FALSE(Shape(path));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_pair(std::sig_atomic_t{1}, std::string()));
+    EXPECT_EQ(f.loadingPicture, 0);
+    EXPECT_EQ(FileSetting(), path);
+    // The explanation's own shaping inside a failure's: marked as well, and left marked for
+    // the outer one until it returns.
+    ProvideExplanation();
+    seen.clear();
+    EXPECT_FALSE(Shape(Picture("four.bmp", {"g..b", ".##.", ".##.", "k..#"})));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, 1);
+    EXPECT_EQ(seen[1].first, 1);
+    EXPECT_EQ(f.loadingPicture, 0);
+}
+
+// A refused picture ends the process. During the day the home the mascot came to is written
+// first, before the message, as the closing procedure would write it; at start-up, and for a
+// scripted mascot, nothing is written.
+TEST_F(MakeRgnTest, ARefusedPictureDuringTheDayWritesTheHomeFirst) {
+    const std::vector<std::string> offDiagonal = {"........", "......#.", "......#.", "........"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> rows;  // empty: no such picture
+    } cases[] = {{"missing.bmp", {}},
+                 {"lone.bmp", {".....", ".....", "..#..", ".....", "....."}},
+                 {"off.bmp", offDiagonal}};
+    for (const auto& c : cases) {
+        for (int when = 0; when < 3; ++when) {  // at start-up, during the day, scripted
+            SCOPED_TRACE(c.name + " " + std::to_string(when));
+            Write("zuna.ini", "[ズナ1]\nleft=1500\ntop=750\n");
+            world.dialogs.messages.clear();
+            f.started = when > 0;
+            world.sys.args = when == 2 ? "x.bmp" : "";
+            f.OX = 4500;
+            f.OY = 3000;
+            std::vector<std::string> atMessage;
+            world.dialogs.onMessage = [&](const fake::Message&) {
+                atMessage = {INI_Read_CAP(f, "left", 0), INI_Read_CAP(f, "top", 0)};
+            };
+            const std::string path = c.rows.empty() ? dir + "/" + c.name : Picture(c.name, c.rows);
+            EXPECT_TRUE(Shape(path));
+            ASSERT_EQ(world.dialogs.messages.size(), 1u);
+            const std::vector<std::string> written = when == 1
+                                                         ? std::vector<std::string>{"4500", "3000"}
+                                                         : std::vector<std::string>{"1500", "750"};
+            EXPECT_EQ(atMessage, written);
+            world.sys.args.clear();
+            EXPECT_EQ(
+                (std::vector<std::string>{INI_Read_CAP(f, "left", 0), INI_Read_CAP(f, "top", 0)}),
+                written);
+        }
+    }
+    world.dialogs.onMessage = nullptr;
 }
 
 TEST_F(MakeRgnTest, EveryFailureOfThePointerPictureEndsTheProcess) {

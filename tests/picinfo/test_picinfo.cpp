@@ -72,6 +72,12 @@ Bytes Sos() {
     return Seg(0xDA, Bytes().u8({1, 1, 0, 0, 63, 0})).fill(10, 0x55);
 }
 
+Bytes Repeated(const Bytes& part, int times) {
+    Bytes b;
+    for (int i = 0; i < times; ++i) b.append(part);
+    return b;
+}
+
 Bytes GifHeader(int flags, const std::string& sig = "GIF89a") {
     Bytes b;
     b.text(sig).le16(120).le16(90).u8({flags, 0, 0});
@@ -251,6 +257,17 @@ INSTANTIATE_TEST_SUITE_P(
                 Cat(Soi(), Bytes().u8({0xFF, 0xFE, 0, 1}), Sof(0xC0, 1, 1)), JpegError("FFFE", 3)),
         Unsized("frame_length_one", "a.jpg",
                 Cat(Soi(), Bytes().u8({0xFF, 0xC0, 0, 1, 8, 0, 5, 0, 6})), JpegError("FFC0", 3)),
+        // A decoder pays for segments with the square of their number: a thousand, or 16 MiB
+        // of them, and no more.
+        Sized("a_thousand_segments", "a.jpg", Cat(Soi(), Repeated(Com(""), 1000), Sof(0xC0, 2, 3)),
+              "", 2, 3),
+        Unsized("more_segments_than_a_camera_writes", "a.jpg",
+                Cat(Soi(), Repeated(Com(""), 1001), Sof(0xC0, 2, 3)), JpegError("FFFE", 4003)),
+        Sized("sixteen_mebibytes_of_segments", "a.jpg",
+              Cat(Soi(), Repeated(Seg(0xE1, Payload(65533)), 256), Sof(0xC0, 2, 3)), "", 2, 3),
+        Unsized("more_bytes_of_segments", "a.jpg",
+                Cat(Soi(), Repeated(Seg(0xE1, Payload(65533)), 257), Sof(0xC0, 2, 3)),
+                JpegError("FFE1", 2 + 256 * 65537 + 1)),
         Unsized("not_starting_with_ffd8", "a.jpg", Cat(Bytes().u8({0xFF, 0xD9}), Sof(0xC0, 1, 1)),
                 "error2"),
         Unsized("bmp_named_jpg", "a.jpg", Bmp(4, 4), "error2")),

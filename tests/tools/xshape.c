@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(c)) return 1;
     xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    /* One look: held, the window cannot change between the reads (a mascot that hides, resizes
+     * and reshapes for a new picture would otherwise give one picture's size and another's
+     * shape). */
+    xcb_grab_server(c);
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), NULL);
     if (!g) return 1;
     xcb_translate_coordinates_reply_t* t =
@@ -32,5 +36,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n; ++i)
             printf("rect %d %d %d %d\n", rects[i].x, rects[i].y, rects[i].width, rects[i].height);
     }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
     return 0;
 }

@@ -93,6 +93,7 @@ void FakeWindow::closeWindow() {
 
 bool FakeWindow::loadPicture(const std::string& path) {
     log.push_back("load " + path);
+    if (onLoad) onLoad();
     auto it = pictures.find(path);
     if (it == pictures.end()) return false;
     loaded = it->second;

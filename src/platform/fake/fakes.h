@@ -73,6 +73,7 @@ public:
     std::function<void()> onClose;  // the closing procedure, wired by the test
     // Pictures by path; loadPicture of a path not here fails.
     std::map<std::string, Picture> pictures;
+    std::function<void()> onLoad;  // runs while a picture loads
     Picture loaded;
     std::string loadedPath;
     // Every effect in order: "caption ズナ1", "move 10 20" (pixels), "resize 100 118",

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -48,11 +50,15 @@ QImage compact(const QImage& composed, const std::vector<uint32_t>& grid) {
 
 }  // namespace
 
-std::unique_ptr<FrameDecoder> FrameDecoder::open(std::unique_ptr<QFile> file,
+std::unique_ptr<FrameDecoder> FrameDecoder::open(std::unique_ptr<CountedPicture> file,
                                                  std::unique_ptr<QImageReader> reader, QSize size,
                                                  QColor base) {
     // Called right after the first frame was read: its delay is the one the reader reports.
     const int delay = reader->nextImageDelay();
+    // What every frame costs to decode, before the decoder is asked for any more of them: a
+    // file beyond the limits is cut where it passes them and shows its first frame only.
+    file->countRest();
+    if (file->overLimits() || !file->gif()) return nullptr;
     const int count = reader->imageCount();
     if (count < 2 || !FramesWithinLimits(count, size.width(), size.height())) return nullptr;
     std::unique_ptr<FrameDecoder> d(new FrameDecoder);
@@ -64,6 +70,10 @@ std::unique_ptr<FrameDecoder> FrameDecoder::open(std::unique_ptr<QFile> file,
     d->size_ = size;
     d->base_ = base;
     return d;
+}
+
+std::vector<int64_t> FrameDecoder::decodeWork() const {
+    return file_->gif()->images();
 }
 
 bool FrameDecoder::decodeNext(PixelView& pixels, int& delayMs) {
@@ -100,6 +110,8 @@ void FrameDecoder::keep(const POINT* points, int count) {
 FrameAnimation::FrameAnimation(Show show, std::function<bool()> paused)
     : show_(std::move(show)), paused_(std::move(paused)) {
     timer_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % of its interval early or late.
+    timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
 }
 
@@ -109,7 +121,11 @@ void FrameAnimation::start(std::vector<ShownFrame> frames, const std::vector<int
     if (frames.size() < 2 || frames.size() != delaysMs.size()) return;
     frames_ = std::move(frames);
     player_ = FramePlayer(delaysMs, loopCount);
-    timer_.start(player_.delayMs());
+    clock_.start();
+    dueMs_ = player_.delayMs();
+    leftMs_ = -1;
+    // The window is usually still hidden: the first frame's time then starts at the show.
+    if (!followWindow()) wakeAt(dueMs_);
 }
 
 void FrameAnimation::stop() {
@@ -117,16 +133,42 @@ void FrameAnimation::stop() {
     frames_.clear();
     frames_.shrink_to_fit();
     player_ = FramePlayer();
+    leftMs_ = -1;
+}
+
+void FrameAnimation::windowChanged() {
+    if (player_.running() && !followWindow()) wakeAt(dueMs_);
+}
+
+bool FrameAnimation::followWindow() {
+    const qint64 now = clock_.elapsed();
+    if (paused_()) {
+        if (leftMs_ < 0) leftMs_ = std::max<qint64>(0, dueMs_ - now);
+        timer_.start(kPausePollMs);
+        return true;
+    }
+    if (leftMs_ >= 0) {
+        dueMs_ = now + leftMs_;
+        leftMs_ = -1;
+    }
+    return false;
+}
+
+void FrameAnimation::wakeAt(qint64 atMs) {
+    timer_.start(static_cast<int>(std::clamp<qint64>(atMs - clock_.elapsed(), 0, INT32_MAX)));
 }
 
 void FrameAnimation::tick() {
-    if (paused_()) {
-        timer_.start(kPausePollMs);
-        return;
-    }
+    if (followWindow()) return;
+    const qint64 now = clock_.elapsed();
+    if (now < dueMs_) return wakeAt(dueMs_);  // woken by the window before the frame's end
     if (!player_.advance()) return;  // played as often as the file says: the last frame stays
     show_(frames_[static_cast<std::size_t>(player_.frame())]);
-    timer_.start(player_.delayMs());
+    // The next frame's time runs from when this one was due; after a stall of more than a
+    // frame (a busy machine, a debugger), from now, rather than hurrying through the frames.
+    const qint64 delay = player_.delayMs();
+    dueMs_ = (now - dueMs_ > delay ? now : dueMs_) + delay;
+    wakeAt(dueMs_);
 }
 
 }  // namespace zuna::qt

@@ -3,7 +3,7 @@
 // and the playback of the outlined frames on a timer of the animation's own.
 
 #include <QColor>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QRegion>
@@ -14,6 +14,7 @@
 
 #include "outline/frames.h"
 #include "platform/platform.h"
+#include "platform/qt/picture_device.h"
 
 namespace zuna::qt {
 
@@ -29,14 +30,16 @@ struct ShownFrame {
 // is one buffer for every frame and goes with the decoder.
 class FrameDecoder final : public FrameSource {
 public:
-    // Null when the picture has one frame, or more than the limits allow.
-    static std::unique_ptr<FrameDecoder> open(std::unique_ptr<QFile> file,
+    // Null when the picture has one frame, or more than the limits allow. The decoder's work
+    // for every frame is counted first, from the file, before any later frame is decoded.
+    static std::unique_ptr<FrameDecoder> open(std::unique_ptr<CountedPicture> file,
                                               std::unique_ptr<QImageReader> reader, QSize size,
                                               QColor base);
 
     int frameCount() const override { return count_; }
     int loopCount() const override { return loop_; }
     int firstDelayMs() const override { return firstDelay_; }
+    std::vector<int64_t> decodeWork() const override;
     bool decodeNext(PixelView& pixels, int& delayMs) override;
     void keep(const POINT* points, int count) override;
 
@@ -45,7 +48,7 @@ public:
 private:
     FrameDecoder() = default;
 
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<CountedPicture> file_;
     std::unique_ptr<QImageReader> reader_;
     QSize size_;
     QColor base_;
@@ -57,9 +60,11 @@ private:
     std::vector<ShownFrame> kept_;
 };
 
-// Shows the frames in turn, each for its display time. While paused() answers true (the
-// window hidden or minimised) the frame on the screen stays and the animation waits; it goes
-// on from that frame once the window shows again.
+// Shows the frames in turn, each for its display time, on a precise timer and against the
+// clock: each frame's time is counted from when the one before was due, so that the times do
+// not add up the timer's lateness. While paused() answers true (the window hidden or
+// minimised) the frame on the screen stays and keeps what was left of its time; once the
+// window shows again it shows for that long, and the animation goes on from it.
 class FrameAnimation {
 public:
     using Show = std::function<void(const ShownFrame&)>;
@@ -68,15 +73,24 @@ public:
     void start(std::vector<ShownFrame> frames, const std::vector<int>& delaysMs, int loopCount);
     // Ends the animation and lets its frames go.
     void stop();
-    bool running() const { return timer_.isActive(); }
+    // The window was hidden, minimised or shown again: called by the window at each change
+    // (a change it does not report is found within a tenth of a second).
+    void windowChanged();
+    bool running() const { return player_.running(); }
     int frame() const { return player_.frame(); }
 
 private:
     void tick();
+    // Follows the window: true while the animation waits for it to show.
+    bool followWindow();
+    void wakeAt(qint64 atMs);
 
     Show show_;
     std::function<bool()> paused_;
     QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 dueMs_ = 0;    // when the frame on the screen has had its time, on clock_
+    qint64 leftMs_ = -1;  // waiting for the window: what is left of the frame's time; else -1
     std::vector<ShownFrame> frames_;
     FramePlayer player_;
 };

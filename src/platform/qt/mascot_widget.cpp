@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "platform/qt/animation.h"
+#include "platform/qt/picture_device.h"
 #include "platform/qt/startup_steps.h"
 #include "platform/qt/x11.h"
 
@@ -126,11 +127,14 @@ public:
             store->resize(QSize(1, 1));
         auto file = std::make_unique<QFile>();
         if (!openPicture(*file, path)) return false;
-        auto reader = std::make_unique<QImageReader>(file.get());
+        // The decoder reads through a counter of its work, which stops it where the limits
+        // are passed; a first picture stopped short is refused.
+        auto picture = std::make_unique<CountedPicture>(std::move(file), kMaxFramePixels);
+        auto reader = std::make_unique<QImageReader>(picture.get());
         QImage shown;
         {
             const QImage img = reader->read();
-            if (img.isNull()) return false;
+            if (img.isNull() || !picture->firstPictureWhole()) return false;
             // Transparent pixels show the window colour, and so read as that colour.
             shown = QImage(img.size(), QImage::Format_RGBX8888);
             if (shown.isNull()) return false;
@@ -142,7 +146,7 @@ public:
         setFixedSize(shown_.size());
         update();
         if (keepFrames && reader->supportsAnimation())
-            decoder = FrameDecoder::open(std::move(file), std::move(reader), shown_.size(),
+            decoder = FrameDecoder::open(std::move(picture), std::move(reader), shown_.size(),
                                          palette().color(QPalette::Base));
         return true;
     }
@@ -360,6 +364,7 @@ void MascotWidget::setVisible(bool on) {
     }
     if (replacing) keepAboveChanged_ = false;
     if (on) afterShow();
+    animation_.windowChanged();
     startupStep(on ? "show" : "settings or switches, hide");
 }
 
@@ -376,6 +381,7 @@ void MascotWidget::showNormal() {
     keepPlace();
     QWidget::showNormal();  // not activated: the keyboard stays where the user works
     afterShow();
+    animation_.windowChanged();
 }
 
 bool MascotWidget::isMinimized() const {
@@ -424,8 +430,10 @@ bool MascotWidget::nativeEventFilter(const QByteArray& eventType, void* message,
     const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
     if (p->atom != wmState_ && p->atom != netWmState_) return false;
     // The window the state was read for, or a new X window of this widget.
-    if (p->window == minimizedOf_ || p->window == static_cast<xcb_window_t>(handle()))
+    if (p->window == minimizedOf_ || p->window == static_cast<xcb_window_t>(handle())) {
         readMinimized(p->window);
+        animation_.windowChanged();
+    }
     return false;
 }
 
