@@ -126,6 +126,13 @@ public:
                                              const std::string& folder) = 0;
 };
 
+// A top-level window as the window list reads it.
+struct TopLevelWindow {
+    WinId id = 0;
+    std::string caption;    // "" when it has none or it cannot be read
+    std::string className;  // likewise
+};
+
 struct ScreenInfo {
     float widthTwips = 0;
     float heightTwips = 0;
@@ -149,6 +156,8 @@ public:
     virtual ~WindowSystem() = default;
     // Every top-level client window, mapped, minimised or withdrawn, in stacking order.
     virtual std::vector<WinId> EnumWindows() = 0;
+    // The same windows with their captions and class names, all read at one moment.
+    virtual std::vector<TopLevelWindow> listWindows() = 0;
     // A window's caption and class name; "" when it cannot be read.
     virtual std::string GetWindowText(WinId w) = 0;
     virtual std::string GetClassName(WinId w) = 0;

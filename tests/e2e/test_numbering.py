@@ -66,9 +66,16 @@ class Numbering(SessionTest):
             self.assertEqual(self.number_of(p), n)
             restless.append(p)
         # Running as they should: the blinkers come and go, the switcher changes its picture.
-        blinker = [w for w, pid, _ in self.listing() if pid == restless[0].pid][0]
+        # Read the blinker's window afresh each time: the toolkit replaces a kept-above window's
+        # X window at its first show after a hide.
         states = set()
-        wait_for(lambda: states.add(self.x.wm_state(blinker)) or len(states) > 1, 15, "ズナ1 blinking")
+
+        def blinker_state():
+            for w, pid, _ in self.listing():
+                if pid == restless[0].pid:
+                    states.add(self.x.wm_state(w))
+            return len(states) > 1
+        wait_for(blinker_state, 15, "ズナ1 blinking")
         wait_for(lambda: "Rupi.gif" in self.app.read_ini() or "Pointer1.gif" in self.app.read_ini(),
                  15, "ズナ6 switching pictures")
         return restless

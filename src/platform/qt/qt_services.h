@@ -68,6 +68,7 @@ public:
     explicit X11WindowSystem(std::string lockPath) : lockPath_(std::move(lockPath)) {}
     ~X11WindowSystem() override;
     std::vector<WinId> EnumWindows() override;
+    std::vector<TopLevelWindow> listWindows() override;
     std::string GetWindowText(WinId w) override;
     std::string GetClassName(WinId w) override;
     int32_t GetSystemMetrics(int index) override;
@@ -80,6 +81,7 @@ private:
     std::string lockPath_;
     std::optional<FileLock> lock_;
     bool grabbed_ = false;
+    unsigned int grabSequence_ = 0;
 };
 
 class QtSystem final : public System {
