@@ -270,6 +270,8 @@ void X11WindowSystem::lockInstances() {
     startupStep("system metrics");
     if (!lockPath_.empty()) lock_.emplace(lockPath_, kInstanceLockPatienceMs, std::string(), 0600);
     if (xcb_connection_t* c = xConnection()) {
+        // Atoms the walk needs, asked before the hold: the first start of a session creates them.
+        prefetchAtoms(kWalkAtoms);
         grabSequence_ = xcb_grab_server(c).sequence;
         grabbed_ = true;
         startupStep("server grabbed");

@@ -88,7 +88,7 @@ std::vector<TopLevelWindow> WalkWindows(xcb_connection_t* c, xcb_window_t root,
     n = WalkCounts{};
     std::vector<TopLevelWindow> out;
     if (!c || !root) return out;
-    prefetchAtoms({"WM_STATE", "_NET_WM_NAME", "UTF8_STRING", "COMPOUND_TEXT"});
+    prefetchAtoms(kWalkAtoms);
     const xcb_atom_t wmState = atom("WM_STATE");
     const xcb_atom_t netName = atom("_NET_WM_NAME");
     const xcb_atom_t utf8 = atom("UTF8_STRING");

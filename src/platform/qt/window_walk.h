@@ -3,11 +3,16 @@
 
 #include <xcb/xcb.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace zuna::qt {
+
+// The atoms a walk uses; prefetchAtoms(kWalkAtoms) asks for them all in one round trip.
+inline constexpr std::initializer_list<const char*> kWalkAtoms = {"WM_STATE", "_NET_WM_NAME",
+                                                                  "UTF8_STRING", "COMPOUND_TEXT"};
 
 // What one walk cost.
 struct WalkCounts {
