@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Attacks on the numbering's hold of the X server, by hand (not ctest tests):
+
+    python3 tests/e2e/numbering_attacks.py --run-dir build/run --tools build/tests/tools \
+        {sigstop,wmkill} [--trials N]
+
+sigstop: in each trial one mascot starts beside five running mascots and 50 other windows and
+is stopped with SIGSTOP (as Ctrl-Z stops a program started from a terminal) at a random moment
+of its first 150 ms; the display counts as frozen when another client's round trip does not
+come back within a second. The stopped mascot is then killed, which ends any hold.
+
+wmkill: in each round ten mascots start together and the window manager (openbox) is killed
+with SIGKILL at a random moment of their start-up, then started again; the round fails when two
+windows bear the same number.
+
+Each trial or round has a fresh session. Prints one line a trial and the count at the end."""
+
+import argparse
+import os
+import random
+import re
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def round_trip_within(session, seconds):
+    try:
+        subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
+                       capture_output=True, timeout=seconds)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def numbers_taken(session, tools):
+    out = session.run([os.path.join(tools, "zuna-test-xlist")])
+    counts = {}
+    for line in out.splitlines():
+        m = re.fullmatch(r"ズナ(\d+)", line.partition("\t")[2])
+        if m:
+            counts[int(m.group(1))] = counts.get(int(m.group(1)), 0) + 1
+    return counts
+
+
+def sigstop_trial(zt, tools, rng):
+    s = zt.XSession()
+    app = zt.Install(s)
+    try:
+        for i in range(50):
+            s.stand_in_window(f"Other {i}")
+        for n in range(1, 6):
+            p = app.start()
+            zt.wait_for(lambda: s.windows_named(f"ズナ{n}"), 30, f"ズナ{n}")
+        delay = rng.uniform(0, 0.150)
+        p = app.start()
+        time.sleep(delay)
+        p.send_signal(signal.SIGSTOP)
+        frozen = not round_trip_within(s, 1.0)
+        p.kill()
+        p.wait()
+        if frozen:
+            zt.wait_for(lambda: round_trip_within(s, 1.0), 10, "display back after the kill")
+        return delay, frozen
+    finally:
+        s.close()
+
+
+def wmkill_round(zt, tools, rng):
+    s = zt.XSession()
+    app = zt.Install(s)
+    try:
+        procs = [app.start() for _ in range(10)]
+        time.sleep(rng.uniform(0, 0.5))
+        os.killpg(s.wm.pid, signal.SIGKILL)
+        s.wm.wait()
+        s.wm_procs = []
+        s._start_wm("openbox")
+
+        def all_numbered():
+            counts = numbers_taken(s, tools)
+            return sum(counts.values()) >= 10 and counts
+        counts = zt.wait_for(all_numbered, 60, "ten mascots numbered")
+        ended = [p.returncode for p in procs if p.poll() is not None]
+        return counts, ended
+    finally:
+        s.close()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("attack", choices=["sigstop", "wmkill"])
+    ap.add_argument("--trials", type=int, default=0, help="150 for sigstop, 36 for wmkill")
+    ap.add_argument("--run-dir", default=os.environ.get("ZUNA_RUN_DIR", ""))
+    ap.add_argument("--tools", default=os.environ.get("ZUNA_TEST_TOOLS", ""))
+    ap.add_argument("--seed", type=int, default=1)
+    opts = ap.parse_args()
+    if not opts.run_dir or not opts.tools:
+        sys.exit("give --run-dir (zuna's run folder) and --tools (the test tools' folder)")
+    os.environ["ZUNA_RUN_DIR"] = os.path.abspath(opts.run_dir)
+    os.environ["ZUNA_TEST_TOOLS"] = tools = os.path.abspath(opts.tools)
+    sys.path.insert(0, HERE)
+    import zunatest as zt
+    rng = random.Random(opts.seed)
+    bad = 0
+    trials = opts.trials or (150 if opts.attack == "sigstop" else 36)
+    for t in range(trials):
+        if opts.attack == "sigstop":
+            delay, frozen = sigstop_trial(zt, tools, rng)
+            bad += frozen
+            print(f"trial {t + 1}: stopped after {delay * 1000:.1f} ms: "
+                  f"{'display frozen' if frozen else 'display answers'}", flush=True)
+        else:
+            counts, ended = wmkill_round(zt, tools, rng)
+            doubled = {n: c for n, c in counts.items() if c > 1}
+            bad += bool(doubled)
+            print(f"round {t + 1}: numbers {sorted(counts)}"
+                  f"{', taken twice ' + str(sorted(doubled)) if doubled else ''}"
+                  f"{', ended ' + str(ended) if ended else ''}", flush=True)
+    what = "trials froze the display" if opts.attack == "sigstop" else "rounds gave a number twice"
+    print(f"{bad} of {trials} {what}")
+
+
+if __name__ == "__main__":
+    main()
