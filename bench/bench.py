@@ -734,6 +734,7 @@ def run_numbering(args):
                         if not traced:
                             figures[(k, "marks")] = marks, own
                 watch.stdin.close()
+                many.stdin.close()
                 stalls = [tuple(map(float, line.split())) for line in watch.stdout]
                 if not traced:
                     figures["stalls"] = stalls

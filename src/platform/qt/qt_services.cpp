@@ -272,6 +272,9 @@ void X11WindowSystem::lockInstances() {
     if (xcb_connection_t* c = xConnection()) {
         // Atoms the walk needs, asked before the hold: the first start of a session creates them.
         prefetchAtoms(kWalkAtoms);
+        // A Ctrl-Z meanwhile would freeze every other program's display until the mascot is
+        // continued; it stops the mascot once the server is free again.
+        stopDeferral_.emplace();
         grabSequence_ = xcb_grab_server(c).sequence;
         grabbed_ = true;
         startupStep("server grabbed");
@@ -291,6 +294,7 @@ void X11WindowSystem::unlockInstances() {
                           static_cast<double>(ungrab - grabSequence_ - 1));
         }
         grabbed_ = false;
+        stopDeferral_.reset();
     }
     lock_.reset();
     startupStep("window search");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_lock.h"
+#include "platform/os/stop_deferral.h"
 #include "platform/os/system_calls.h"
 #include "platform/platform.h"
 
@@ -82,6 +83,7 @@ private:
     std::optional<FileLock> lock_;
     bool grabbed_ = false;
     unsigned int grabSequence_ = 0;
+    std::optional<os::TerminalStopDeferral> stopDeferral_;
 };
 
 class QtSystem final : public System {
