@@ -38,14 +38,17 @@ def round_trip_within(session, seconds):
         return False
 
 
-def numbers_taken(session, tools):
-    out = session.run([os.path.join(tools, "zuna-test-xlist")])
-    counts = {}
+def numbers_by_process(session, tools):
+    """process id -> the numbers its windows bear (a process can show an old window beside the
+    new one for a moment, both with its caption)."""
+    out = session.run([os.path.join(tools, "zuna-test-xlist"), "--pid"])
+    taken = {}
     for line in out.splitlines():
-        m = re.fullmatch(r"ズナ(\d+)", line.partition("\t")[2])
+        _, pid, caption = line.split("\t", 2)
+        m = re.fullmatch(r"ズナ(\d+)", caption)
         if m:
-            counts[int(m.group(1))] = counts.get(int(m.group(1)), 0) + 1
-    return counts
+            taken.setdefault(int(pid), set()).add(int(m.group(1)))
+    return taken
 
 
 def stop_trials(zt, trials, rng, stop):
@@ -77,7 +80,9 @@ def wmkill_round(zt, tools, rng, mascots, restart):
     s = zt.XSession()
     app = zt.Install(s)
     try:
-        procs = [app.start() for _ in range(mascots)]
+        # The mascots' X11 log tells when a walk found the tree changed under the hold.
+        env = dict(s.env, QT_LOGGING_RULES="zuna.x11.debug=true")
+        procs = [s.spawn([app.exe], env=env) for _ in range(mascots)]
         time.sleep(rng.uniform(0, 0.5))
         os.killpg(s.wm.pid, signal.SIGKILL)
         s.wm.wait()
@@ -86,11 +91,19 @@ def wmkill_round(zt, tools, rng, mascots, restart):
             s._start_wm("openbox")
 
         def all_numbered():
-            counts = numbers_taken(s, tools)
-            return sum(counts.values()) >= mascots and counts
-        counts = zt.wait_for(all_numbered, 60, "every mascot numbered")
+            taken = numbers_by_process(s, tools)
+            return all(p.pid in taken or p.poll() is not None for p in procs) and taken
+        counts = {}
+        for numbers in zt.wait_for(all_numbered, 60, "every mascot numbered").values():
+            for n in numbers:
+                counts[n] = counts.get(n, 0) + 1
         ended = [p.returncode for p in procs if p.poll() is not None]
-        return counts, ended
+        again = 0
+        for p in procs:
+            p.kill()
+            p.wait()
+            again += p.stderr.read().count("changed during the walk")
+        return counts, ended, again
     finally:
         s.close()
 
@@ -113,7 +126,7 @@ def main():
     sys.path.insert(0, HERE)
     import zunatest as zt
     rng = random.Random(opts.seed)
-    bad = 0
+    bad = repeated = 0
     trials = opts.trials or (36 if opts.attack == "wmkill" else 150)
     if opts.attack != "wmkill":
         stop = signal.SIGSTOP if opts.attack == "sigstop" else signal.SIGTSTP
@@ -123,14 +136,18 @@ def main():
                   f"{'display frozen' if frozen else 'display answers'}", flush=True)
     else:
         for t in range(trials):
-            counts, ended = wmkill_round(zt, tools, rng, opts.mascots, not opts.no_restart)
+            counts, ended, again = wmkill_round(zt, tools, rng, opts.mascots, not opts.no_restart)
             doubled = {n: c for n, c in counts.items() if c > 1}
             bad += bool(doubled)
+            repeated += again
             print(f"round {t + 1}: numbers {sorted(counts)}"
                   f"{', taken twice ' + str(sorted(doubled)) if doubled else ''}"
-                  f"{', ended ' + str(ended) if ended else ''}", flush=True)
+                  f"{', ended ' + str(ended) if ended else ''}"
+                  f"{f', {again} walks found the tree changed' if again else ''}", flush=True)
     what = "rounds gave a number twice" if opts.attack == "wmkill" else "trials froze the display"
-    print(f"{bad} of {trials} {what}")
+    print(f"{bad} of {trials} {what}" +
+          (f"; {repeated} walks found the tree changed and walked again" if opts.attack == "wmkill"
+           else ""))
 
 
 if __name__ == "__main__":

@@ -81,22 +81,18 @@ struct PendingClass {
 
 }  // namespace
 
-std::vector<TopLevelWindow> WalkWindows(xcb_connection_t* c, xcb_window_t root,
-                                        WalkCounts* counts) {
-    WalkCounts local;
-    WalkCounts& n = counts ? *counts : local;
-    n = WalkCounts{};
+namespace {
+
+std::vector<TopLevelWindow> walkOnce(xcb_connection_t* c, xcb_window_t root, WalkCounts& n,
+                                     std::vector<XWindow>& top) {
     std::vector<TopLevelWindow> out;
-    if (!c || !root) return out;
-    prefetchAtoms(kWalkAtoms);
     const xcb_atom_t wmState = atom("WM_STATE");
     const xcb_atom_t netName = atom("_NET_WM_NAME");
     const xcb_atom_t utf8 = atom("UTF8_STRING");
     Requests ask{c, n};
 
     ++n.roundTrips;
-    const std::vector<XWindow> top =
-        childrenTopFirst(TakeReply(xcb_query_tree_reply, c, ask.tree(root)));
+    top = childrenTopFirst(TakeReply(xcb_query_tree_reply, c, ask.tree(root)));
     n.rootChildren = top.size();
 
     // Each child of the root: whether it is still there, whether it is override-redirect, its
@@ -216,9 +212,37 @@ std::vector<TopLevelWindow> WalkWindows(xcb_connection_t* c, xcb_window_t root,
         for (const TopLevelWindow& t : out)
             qCDebug(lcX11, "window 0x%x listed: \"%s\" class \"%s\"", static_cast<unsigned>(t.id),
                     t.caption.c_str(), t.className.c_str());
-    qCDebug(lcX11, "window list: %zu windows of %zu root children, %d requests, %d round trips",
-            out.size(), n.rootChildren, n.requests, n.roundTrips);
     return out;
+}
+
+}  // namespace
+
+std::vector<TopLevelWindow> WalkWindows(xcb_connection_t* c, xcb_window_t root,
+                                        WalkCounts* counts) {
+    WalkCounts local;
+    WalkCounts& n = counts ? *counts : local;
+    n = WalkCounts{};
+    if (!c || !root) return {};
+    prefetchAtoms(kWalkAtoms);
+    for (int attempt = 1;; ++attempt) {
+        std::vector<XWindow> top;
+        std::vector<TopLevelWindow> out = walkOnce(c, root, n, top);
+        // Nothing moves while the server is held, but for one thing: a client whose connection
+        // ends meanwhile (a window manager killed) has its resources freed, and the server gives
+        // the windows it framed back to the root. A walk that read the root's children before
+        // that misses them: the root's children read again tell.
+        ++n.requests;
+        ++n.roundTrips;
+        const std::vector<XWindow> now =
+            childrenTopFirst(TakeReply(xcb_query_tree_reply, c, xcb_query_tree(c, root)));
+        if (now == top || attempt == 3) {
+            qCDebug(lcX11,
+                    "window list: %zu windows of %zu root children, %d requests, %d round trips",
+                    out.size(), n.rootChildren, n.requests, n.roundTrips);
+            return out;
+        }
+        qCDebug(lcX11, "the root's children changed during the walk: walked again");
+    }
 }
 
 }  // namespace zuna::qt
