@@ -173,7 +173,8 @@ class Numbering(SessionTest):
         self.assertEqual(self.close_mascot(traced), 0)
         held = held_requests(trace)
         root_children = [r for r in held if r[0] == "QueryTree" and r[1] == self.root_window()]
-        self.assertEqual(len(root_children), 1, "the tree is read once while the server is held")
+        # One walk, and the root's children read once more at its end to see nothing moved.
+        self.assertEqual(len(root_children), 2, "the tree is read once while the server is held")
         # Reading every decoration of openbox's frames (56 windows each) and reading the tree
         # once for each number taken cost thousands of requests here.
         top = len(self.x.run(["xwininfo", "-root", "-children"]).split("children:")[1].split("\n")) - 2
