@@ -175,6 +175,14 @@ TEST(FrameClient, TreesOfOneCase) {
     0x13 class "ズナ1"
 )",
          {"ズナ1"}},
+        {"the same inside a wrapper (kwin's frame, wrapper, client)",
+         R"(
+0x1 root
+  0x10
+    0x11
+      0x12 class "ズナ2"
+)",
+         {"ズナ2"}},
         {"no window manager: the root's children are the clients, their own children not",
          R"(
 0x1 root

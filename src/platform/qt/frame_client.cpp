@@ -11,6 +11,7 @@ struct Search {
     XWindow found = 0;
     std::size_t read = 0;
     std::vector<ClientProbe> unread;
+    std::vector<XWindow> order;  // the windows read, in the search's order
 
     void visit(XWindow w, int depth) {
         if (found) return;
@@ -20,6 +21,7 @@ struct Search {
             return;
         }
         ++read;
+        order.push_back(w);
         if (it->second.hasState) {
             found = w;
             return;
@@ -58,11 +60,11 @@ ClientStep NextClientStep(const FrameReading& reading) {
         return s;
     }
     ClientStep s;
-    for (XWindow k : top->second.children)
-        if (!reading.hasClass.count(k)) s.askClass.push_back(k);
+    for (XWindow w : search.order)
+        if (!reading.hasClass.count(w)) s.askClass.push_back(w);
     if (!s.askClass.empty()) return s;
-    for (XWindow k : top->second.children)
-        if (reading.hasClass.at(k)) return done(k);
+    for (XWindow w : search.order)
+        if (reading.hasClass.at(w)) return done(w);
     return done(reading.overrideRedirect ? 0 : reading.top);
 }
 
