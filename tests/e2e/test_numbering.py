@@ -180,7 +180,8 @@ class Numbering(SessionTest):
         top = len(self.x.run(["xwininfo", "-root", "-children"]).split("children:")[1].split("\n")) - 2
         print(f"\nstart beside {others} windows and 3 mascots, {top} children of the root: "
               f"{len(held)} requests while the server was held")
-        self.assertLessEqual(len(held), 12 * top + 40, "requests while the server was held")
+        # About 7 a child of the root under openbox, 14 under fluxbox, whose frames nest deeper.
+        self.assertLessEqual(len(held), 16 * top + 40, "requests while the server was held")
 
     def root_window(self):
         out = self.x.run(["xwininfo", "-root"])
