@@ -674,7 +674,8 @@ def start_numbered(session, app, display=None):
     log = os.path.join(session.tmp, f"steps-{len(session.pids)}.txt")
     env = dict(session.env, ZUNA_STARTUP_STEPS="1")
     if display:
-        env["DISPLAY"] = display
+        # xtrace relays no file descriptors, which Qt's shared-memory images need.
+        env.update(DISPLAY=display, QT_XCB_NO_MITSHM="1")
     with open(log, "w") as err:
         proc = subprocess.Popen([os.path.join(app, "zuna")], env=env, stdout=subprocess.DEVNULL,
                                 stderr=err)

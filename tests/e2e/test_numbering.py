@@ -166,7 +166,9 @@ class Numbering(SessionTest):
             mascots.append(p)
         trace = os.path.join(self.x.tmp, "trace.txt")
         display = self.relay_display(trace)
-        traced = subprocess.Popen([self.app.exe], env=dict(self.x.env, DISPLAY=display),
+        # xtrace relays no file descriptors, which Qt's shared-memory images need.
+        traced = subprocess.Popen([self.app.exe],
+                                  env=dict(self.x.env, DISPLAY=display, QT_XCB_NO_MITSHM="1"),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.addCleanup(stop, traced)
         self.assertEqual(self.number_of(traced), 4)
