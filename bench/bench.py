@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs zuna's benchmarks and prints each figure beside its peer's, from the same run.
 
-    bench.py BUILD_DIR PICTURES_DIR [--long] [--only outline,startup,memory,peaks,cpu,ticks,switch,animation]
+    bench.py BUILD_DIR PICTURES_DIR [--long]
+             [--only outline,startup,numbering,memory,peaks,cpu,ticks,switch,animation]
              [--zuna EXECUTABLE]
 
 Every X measurement runs on a private Xvfb with openbox, as the end-to-end tests do."""
@@ -9,6 +10,7 @@ Every X measurement runs on a private Xvfb with openbox, as the end-to-end tests
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import struct
@@ -619,12 +621,153 @@ def run_peaks(args):
            "over the floor ÷ decoded"], rows)
 
 
+def xtrace_display(session):
+    """A display that xtrace relays to the session's, and the file it writes every request to;
+    its number is claimed with a lock file, as X servers claim theirs."""
+    for number in range(900, 1000):
+        lock = f"/tmp/.X{number}-lock"
+        if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        try:
+            fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        os.write(fd, f"{os.getpid():10d}\n".encode())
+        os.close(fd)
+        trace = os.path.join(session.tmp, f"trace-{number}.txt")
+        relay = subprocess.Popen(["xtrace", "-n", "-k", "-d", session.env["DISPLAY"], "-D",
+                                  f":{number}", "-o", trace], env=session.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while not os.path.exists(f"/tmp/.X11-unix/X{number}") and time.time() < deadline:
+            time.sleep(0.02)
+        return f":{number}", trace, relay, lock
+    raise RuntimeError("no free display number for xtrace")
+
+
+def held_requests(trace):
+    """The requests a traced client sent between GrabServer and UngrabServer, by name."""
+    held, inside = {}, False
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = re.match(r"^\d+:<:[0-9a-f]+:\s*\d+: Request\(\d+\): (\w+)", line)
+            if not m:
+                continue
+            if m.group(1) == "GrabServer":
+                inside = True
+            elif m.group(1) == "UngrabServer":
+                return held
+            elif inside:
+                held[m.group(1)] = held.get(m.group(1), 0) + 1
+    return None
+
+
+def root_children(session):
+    out = subprocess.run(["xwininfo", "-root", "-children"], env=session.env, capture_output=True,
+                         text=True).stdout
+    return len(out.split("children:")[1].strip().splitlines()) if "children:" in out else 0
+
+
+def start_numbered(session, app, display=None):
+    """Starts a numbered mascot and waits until its start-up is over: (process, its step marks,
+    its figures)."""
+    log = os.path.join(session.tmp, f"steps-{len(session.pids)}.txt")
+    env = dict(session.env, ZUNA_STARTUP_STEPS="1")
+    if display:
+        # xtrace relays no file descriptors, which Qt's shared-memory images need.
+        env.update(DISPLAY=display, QT_XCB_NO_MITSHM="1")
+    with open(log, "w") as err:
+        proc = subprocess.Popen([os.path.join(app, "zuna")], env=env, stdout=subprocess.DEVNULL,
+                                stderr=err)
+    session.pids.append(proc.pid)
+    marks, figures, deadline = {}, {}, time.time() + 60
+    while "Form_Load" not in marks:
+        if time.time() > deadline or proc.poll() is not None:
+            raise RuntimeError(f"mascot {len(session.pids)} did not start")
+        time.sleep(0.01)
+        with open(log) as f:
+            for line in f:
+                if line.startswith("zuna step "):
+                    name, t = line[len("zuna step "):].rsplit(" ", 1)
+                    marks[name] = float(t)
+                elif line.startswith("zuna figure "):
+                    name, v = line[len("zuna figure "):].rsplit(" ", 1)
+                    figures[name] = float(v)
+    return proc, marks, figures
+
+
+def run_numbering(args):
+    """The numbering's hold of the X server. Twenty mascots started one after another beside 0,
+    50 and 200 other windows (openbox frames each); for the 1st and the 20th start: how long the
+    mascot held the server (its own marks), the longest round trip another client made meanwhile
+    (stallwatch), and the requests the mascot sent while it held it (counted through xtrace in a
+    second pass of the same starts, since the relay slows them)."""
+    sections = "".join(f"[ズナ{n}]\r\nmove=0\r\nleft={(n % 10) * 1200}\r\ntop={(n // 10) * 3000 + 600}\r\n"
+                       for n in range(1, 21))
+    rows = []
+    for windows in (0, 50, 200):
+        figures = {}
+        for traced in (False, True):
+            s = XSession()
+            try:
+                many = subprocess.Popen([os.path.join(args.build, "bench", "zuna-bench-windows"),
+                                         str(windows)], env=s.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+                many.stdout.readline()
+                watch = subprocess.Popen([os.path.join(args.build, "bench", "zuna-bench-stallwatch")],
+                                         env=s.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         text=True)
+                watch.stdout.readline()
+                app = s.install(args.run_dir, sections)
+                shutil.copy(args.zuna, os.path.join(app, "zuna"))
+                for k in range(1, 21):
+                    if k in (1, 20):
+                        figures[(k, "top")] = root_children(s)
+                    if traced and k in (1, 20):
+                        display, trace, relay, lock = xtrace_display(s)
+                        start_numbered(s, app, display)
+                        relay.terminate()
+                        relay.wait()
+                        os.unlink(lock)
+                        figures[(k, "xtrace")] = held_requests(trace)
+                    else:
+                        _, marks, own = start_numbered(s, app)
+                        if not traced:
+                            figures[(k, "marks")] = marks, own
+                watch.stdin.close()
+                many.stdin.close()
+                stalls = [tuple(map(float, line.split())) for line in watch.stdout]
+                if not traced:
+                    figures["stalls"] = stalls
+                for p in (many, watch):
+                    p.wait()
+            finally:
+                s.close()
+        for k in (1, 20):
+            marks, own = figures[(k, "marks")]
+            grabbed = marks.get("server grabbed", marks["system metrics"])
+            released = marks["window search"]
+            stall = max([e - b for b, e in figures["stalls"] if b <= released and e >= grabbed],
+                        default=0.0)
+            held = figures.get((k, "xtrace")) or {}
+            total = sum(held.values())
+            props = held.get("GetProperty", 0)
+            own_count = own.get("requests while grabbed")
+            rows.append([str(windows), str(k), f"{released - grabbed:.2f}", f"{stall:.2f}",
+                         str(total), str(props), "—" if own_count is None else f"{own_count:.0f}",
+                         f"{total / max(1, figures[(k, 'top')]):.1f}"])
+    return table("Numbering: the X server held by one start (ms; requests while held)",
+                 ["other windows", "k-th mascot", "held (own marks)", "longest other round trip",
+                  "requests (xtrace)", "of which GetProperty", "requests (own count)",
+                  "requests per root child"], rows)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("build")
     p.add_argument("pictures")
     p.add_argument("--long", action="store_true", help="the 10-minute memory run")
-    p.add_argument("--only", default="outline,startup,memory,peaks,cpu,ticks,switch,animation")
+    p.add_argument("--only", default="outline,startup,numbering,memory,peaks,cpu,ticks,switch,animation")
     p.add_argument("--zuna", help="the zuna executable to measure (default: BUILD/run/zuna)")
     p.add_argument("--runs", type=int, default=11)
     p.add_argument("--cpu-seconds", type=int, default=60)
@@ -637,7 +780,7 @@ def main():
     only = args.only.split(",")
     try:
         for name, job in (("outline", run_outline), ("switch", run_switch), ("startup", run_startup),
-                          ("memory", run_memory), ("peaks", run_peaks)):
+                          ("numbering", run_numbering), ("memory", run_memory), ("peaks", run_peaks)):
             if name in only:
                 print(job(args), end="", flush=True)
         # The growth and CPU runs take a minute or more each and measure separate X servers:

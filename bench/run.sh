@@ -9,7 +9,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 . "$top/scripts/deps.sh"
 # shellcheck disable=SC2086
 zuna_install_packages $ZUNA_BUILD_PACKAGES xvfb xauth openbox x11-utils python3 \
-    libbenchmark-dev xteddy oneko valgrind xdotool
+    libbenchmark-dev xteddy oneko valgrind xdotool xtrace
 cmake --preset bench -S "$top" >/dev/null
 cmake --build "$top/build-bench" -j"$(nproc)" >/dev/null
 pictures="$(mktemp -d)"

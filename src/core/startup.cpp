@@ -27,9 +27,12 @@ void numberInstance(Form1& f) {
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
     } held(*f.P.windows);
+    // One reading of the window list for all twenty searches: the server is held meanwhile,
+    // and nothing changes under the hold.
+    const std::vector<TopLevelWindow> windows = f.P.windows->listWindows();
     for (int n = 1; n <= kMaxInstances; ++n) {
         f.INST_NO = std::to_string(n);
-        if (Find_Wild_Window(f, "", "ズナ" + f.INST_NO) == 0) break;
+        if (Find_Wild_Window(f, windows, "", "ズナ" + f.INST_NO) == 0) break;
     }
     f.window().setCaption("ズナ" + f.INST_NO);
 }

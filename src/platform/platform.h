@@ -139,6 +139,13 @@ struct MonitorRect {
     float height = 0;
 };
 
+// A top-level window as the window list reads it.
+struct TopLevelWindow {
+    WinId id = 0;
+    std::string caption;    // "" when it has none or it cannot be read
+    std::string className;  // likewise
+};
+
 struct ScreenInfo {
     // The primary monitor's size: the screen of the system metrics.
     float widthTwips = 0;
@@ -168,6 +175,8 @@ public:
     virtual ~WindowSystem() = default;
     // Every top-level client window, mapped, minimised or withdrawn, in stacking order.
     virtual std::vector<WinId> EnumWindows() = 0;
+    // The same windows with their captions and class names, all read at one moment.
+    virtual std::vector<TopLevelWindow> listWindows() = 0;
     // A window's caption and class name; "" when it cannot be read.
     virtual std::string GetWindowText(WinId w) = 0;
     virtual std::string GetClassName(WinId w) = 0;

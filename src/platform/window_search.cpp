@@ -71,18 +71,18 @@ bool fits(const std::u32string& t, std::size_t ti, const std::u32string& p, std:
     return ti == t.size();
 }
 
-bool Wild_Enum_Proc(Form1& f, SearchState& s, WinId window) {
+bool Wild_Enum_Proc(SearchState& s, const TopLevelWindow& window) {
     if (!s.CAP_PATTERN.empty()) {
-        const std::string t = Get_Win_Text(f, window);
+        const std::string t = LeftChars(window.caption, 99);
         if (EqualsIgnoreCase(t, s.CAP_PATTERN) || FitsPattern(t, s.CAP_PATTERN)) {
-            s.WIN_FOUND = window;
+            s.WIN_FOUND = window.id;
             return false;
         }
     }
     if (s.CLASS_PATTERN.empty()) return true;
-    const std::string c = Get_Win_Class(f, window);
+    const std::string c = LeftChars(window.className, 98);
     if (FitsPattern(c, s.CLASS_PATTERN)) {
-        s.WIN_FOUND = window;
+        s.WIN_FOUND = window.id;
         return false;
     }
     return true;
@@ -119,9 +119,18 @@ WinId Find_Wild_Window(Form1& f, const std::string& classPattern,
         MsgBox(f, "ﾌﾟﾛｸﾞﾗﾑｴﾗｰ Find_Wild_Window&()");
         f.P.sys->endNow();
     }
+    return Find_Wild_Window(f, f.P.windows->listWindows(), classPattern, captionPattern);
+}
+
+WinId Find_Wild_Window(Form1& f, const std::vector<TopLevelWindow>& windows,
+                       const std::string& classPattern, const std::string& captionPattern) {
+    if (classPattern.empty() && captionPattern.empty()) {
+        MsgBox(f, "ﾌﾟﾛｸﾞﾗﾑｴﾗｰ Find_Wild_Window&()");
+        f.P.sys->endNow();
+    }
     SearchState s{captionPattern, classPattern, 0};
-    for (WinId w : f.P.windows->EnumWindows())
-        if (!Wild_Enum_Proc(f, s, w)) break;
+    for (const TopLevelWindow& w : windows)
+        if (!Wild_Enum_Proc(s, w)) break;
     return s.WIN_FOUND;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,6 +24,9 @@ int32_t Get_Sys_Met(Form1& f, const std::string& name);
 // fault of the caller: a message, then the end of the process.
 WinId Find_Wild_Window(Form1& f, const std::string& classPattern,
                        const std::string& captionPattern);
+// The same search over a window list read before, so that several searches cost one reading.
+WinId Find_Wild_Window(Form1& f, const std::vector<TopLevelWindow>& windows,
+                       const std::string& classPattern, const std::string& captionPattern);
 
 // A window's caption (at most 99 characters) and class name (at most 98).
 std::string Get_Win_Text(Form1& f, WinId w);

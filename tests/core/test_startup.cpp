@@ -204,6 +204,10 @@ TEST_F(StartupTest, TheTwentyFirstSharesNumberTwenty) {
     EXPECT_EQ(world.window.caption(), "ズナ20");
     EXPECT_EQ(form->INST_NO, "20");
     EXPECT_EQ(form->OX, 300);
+    // Twenty searches, one reading of the window list, made while the numbering is held.
+    EXPECT_EQ(world.windows.listings, 1);
+    EXPECT_EQ(world.windows.captionReads, 0);
+    EXPECT_EQ(world.windows.locksAtListing, 1);
 }
 
 TEST_F(StartupTest, ClosingWritesTheHomeWithinItsLimits) {

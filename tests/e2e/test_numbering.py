@@ -1,8 +1,12 @@
 """Instance numbers are never taken twice: many mascots started one after another beside
 mascots that blink and switch pictures (their windows move between the window manager's frames
 and the root all the time), rounds of twenty started together under different spellings of the
-same DISPLAY, and a number held by a window inside an override-redirect frame."""
+same DISPLAY, a number held by a window inside an override-redirect frame and one held by an
+older program's caption in COMPOUND_TEXT. While it holds the X server a start reads the window
+tree once, with a few requests a window (counted through xtrace, which relays the mascot's
+connection and prints every request)."""
 
+import errno
 import os
 import re
 import shutil
@@ -66,9 +70,16 @@ class Numbering(SessionTest):
             self.assertEqual(self.number_of(p), n)
             restless.append(p)
         # Running as they should: the blinkers come and go, the switcher changes its picture.
-        blinker = [w for w, pid, _ in self.listing() if pid == restless[0].pid][0]
+        # Read the blinker's window afresh each time: the toolkit replaces a kept-above window's
+        # X window at its first show after a hide.
         states = set()
-        wait_for(lambda: states.add(self.x.wm_state(blinker)) or len(states) > 1, 15, "ズナ1 blinking")
+
+        def blinker_state():
+            for w, pid, _ in self.listing():
+                if pid == restless[0].pid:
+                    states.add(self.x.wm_state(w))
+            return len(states) > 1
+        wait_for(blinker_state, 15, "ズナ1 blinking")
         wait_for(lambda: "Rupi.gif" in self.app.read_ini() or "Pointer1.gif" in self.app.read_ini(),
                  15, "ズナ6 switching pictures")
         return restless
@@ -120,6 +131,108 @@ class Numbering(SessionTest):
         self.addCleanup(stop, p)
         self.assertEqual(self.number_of(p), 2)
         self.assertEqual(self.close_mascot(p), 0)
+
+    def test_number_held_by_a_caption_in_compound_text(self):
+        # Xt programs write a title outside Latin-1 as WM_NAME of type COMPOUND_TEXT, without
+        # _NET_WM_NAME.
+        self.x.spawn(["xmessage", "-title", "ズナ1", "-geometry", "+300+300", "ズナ1"])
+        wait_for(lambda: "COMPOUND_TEXT" in self.x.run(["xprop", "-id", self.xmessage_window(),
+                                                         "WM_NAME"]) if self.xmessage_window()
+                 else False, 20, "xmessage titled in COMPOUND_TEXT")
+        first = self.app.start()
+        self.addCleanup(stop, first)
+        self.assertEqual(self.number_of(first), 2)
+        second = self.app.start()
+        self.addCleanup(stop, second)
+        self.assertEqual(self.number_of(second), 3)
+        self.assertEqual(self.close_mascot(second), 0)
+        self.assertEqual(self.close_mascot(first), 0)
+
+    def xmessage_window(self):
+        for line in self.x.run(["xwininfo", "-root", "-tree"]).splitlines():
+            if '"Xmessage"' in line:
+                return line.split()[0]
+        return None
+
+    def test_one_walk_of_few_requests_while_the_server_is_held(self):
+        others = 40
+        for i in range(others):
+            self.x.stand_in_window(f"Other {i}")
+        mascots = []
+        for n in range(1, 4):
+            p = self.app.start()
+            self.addCleanup(stop, p)
+            self.assertEqual(self.number_of(p), n)
+            mascots.append(p)
+        trace = os.path.join(self.x.tmp, "trace.txt")
+        display = self.relay_display(trace)
+        # xtrace relays no file descriptors, which Qt's shared-memory images need.
+        traced = subprocess.Popen([self.app.exe],
+                                  env=dict(self.x.env, DISPLAY=display, QT_XCB_NO_MITSHM="1"),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(stop, traced)
+        self.assertEqual(self.number_of(traced), 4)
+        self.assertEqual(self.close_mascot(traced), 0)
+        held = held_requests(trace)
+        root_children = [r for r in held if r[0] == "QueryTree" and r[1] == self.root_window()]
+        # One walk, and the root's children read once more at its end to see nothing moved.
+        self.assertEqual(len(root_children), 2, "the tree is read once while the server is held")
+        # Reading every decoration of openbox's frames (56 windows each) and reading the tree
+        # once for each number taken cost thousands of requests here.
+        top = len(self.x.run(["xwininfo", "-root", "-children"]).split("children:")[1].split("\n")) - 2
+        print(f"\nstart beside {others} windows and 3 mascots, {top} children of the root: "
+              f"{len(held)} requests while the server was held")
+        # About 7 a child of the root under openbox, 14 under fluxbox, whose frames nest deeper.
+        self.assertLessEqual(len(held), 16 * top + 40, "requests while the server was held")
+
+    def root_window(self):
+        out = self.x.run(["xwininfo", "-root"])
+        return int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
+
+    def relay_display(self, trace):
+        """A display that xtrace relays to the session's, writing every request to trace. Its
+        number is claimed with a lock file, as X servers claim theirs, so that no Xvfb of a
+        parallel test takes it."""
+        for number in range(900, 1000):
+            lock = f"/tmp/.X{number}-lock"
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            try:
+                fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+            except OSError as e:
+                if e.errno == errno.EEXIST:
+                    continue
+                raise
+            os.write(fd, f"{os.getpid():10d}\n".encode())
+            os.close(fd)
+            self.addCleanup(os.unlink, lock)
+            relay = subprocess.Popen(["xtrace", "-n", "-k", "-d", self.x.display, "-D", f":{number}",
+                                      "-o", trace], env=self.x.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            self.addCleanup(stop, relay)
+            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, "xtrace listening")
+            return f":{number}"
+        raise AssertionError("no free display number for xtrace")
+
+
+def held_requests(trace):
+    """(request name, first window or 0) of each request the traced client sent between
+    GrabServer and UngrabServer."""
+    held, inside = [], False
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = re.match(r"^\d+:<:[0-9a-f]+:\s*\d+: Request\(\d+\): (\w+)(.*)", line)
+            if not m:
+                continue
+            name = m.group(1)
+            if name == "GrabServer":
+                inside = True
+            elif name == "UngrabServer":
+                return held
+            elif inside:
+                w = re.search(r"window=(0x[0-9a-f]+)", m.group(2))
+                held.append((name, int(w.group(1), 16) if w else 0))
+    raise AssertionError("no UngrabServer in the trace")
 
 
 if __name__ == "__main__":

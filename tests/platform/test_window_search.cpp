@@ -53,11 +53,26 @@ TEST_F(WindowSearch, FindsByCaptionOrClassPattern) {
     EXPECT_TRUE(world.dialogs.messages.empty());
 }
 
+TEST_F(WindowSearch, ManySearchesOverOneReadingOfTheList) {
+    add(11, "ズナ1");
+    add(12, "ズナ12");
+    add(13, "メモ", "Editor");
+    const std::vector<TopLevelWindow> list = world.windows.listWindows();
+    EXPECT_EQ(Find_Wild_Window(f, list, "", "ズナ1"), 11u);
+    EXPECT_EQ(Find_Wild_Window(f, list, "", "ズナ2"), 0u);
+    EXPECT_EQ(Find_Wild_Window(f, list, "EDIT*", ""), 13u);
+    EXPECT_EQ(world.windows.listings, 1);
+    EXPECT_EQ(world.windows.captionReads, 0);
+}
+
 TEST_F(WindowSearch, BothPatternsEmptyEndTheProcess) {
     EXPECT_THROW(Find_Wild_Window(f, "", ""), fake::ProcessEnded);
-    ASSERT_EQ(world.dialogs.messages.size(), 1u);
-    EXPECT_EQ(world.dialogs.messages[0].text, "ﾌﾟﾛｸﾞﾗﾑｴﾗｰ Find_Wild_Window&()");
-    EXPECT_EQ(world.dialogs.messages[0].title, "Zuna");
+    EXPECT_THROW(Find_Wild_Window(f, {}, "", ""), fake::ProcessEnded);
+    ASSERT_EQ(world.dialogs.messages.size(), 2u);
+    for (const auto& m : world.dialogs.messages) {
+        EXPECT_EQ(m.text, "ﾌﾟﾛｸﾞﾗﾑｴﾗｰ Find_Wild_Window&()");
+        EXPECT_EQ(m.title, "Zuna");
+    }
 }
 
 TEST_F(WindowSearch, MetricsByName) {

@@ -141,7 +141,18 @@ std::string FakeDialogs::getExistingDirectory(WinId owner, const std::string& ti
     return a;
 }
 
+std::vector<TopLevelWindow> FakeWindowSystem::listWindows() {
+    ++listings;
+    locksAtListing = locks;
+    std::vector<TopLevelWindow> list;
+    for (const auto& w : others) list.push_back({w.id, w.caption, w.className});
+    if (own && includeOwn) list.push_back({own->id, own->caption_, "zuna"});
+    return list;
+}
+
 std::vector<WinId> FakeWindowSystem::EnumWindows() {
+    ++listings;
+    locksAtListing = locks;
     std::vector<WinId> ids;
     for (const auto& w : others) ids.push_back(w.id);
     if (own && includeOwn) ids.push_back(own->id);
@@ -149,6 +160,7 @@ std::vector<WinId> FakeWindowSystem::EnumWindows() {
 }
 
 std::string FakeWindowSystem::GetWindowText(WinId w) {
+    ++captionReads;
     if (own && w == own->id) return own->caption_;
     for (const auto& t : others)
         if (t.id == w) return t.caption;

@@ -142,6 +142,7 @@ struct FakeTopLevel {
 class FakeWindowSystem final : public WindowSystem {
 public:
     std::vector<WinId> EnumWindows() override;
+    std::vector<TopLevelWindow> listWindows() override;
     std::string GetWindowText(WinId w) override;
     std::string GetClassName(WinId w) override;
     int32_t GetSystemMetrics(int index) override;
@@ -162,6 +163,11 @@ public:
     ScreenInfo scr{1024 * 15.0f, 768 * 15.0f, 15, 15};
     int locks = 0;
     std::vector<int> metricCalls;
+    // How often the window list was read, whole (listWindows) or as handles (EnumWindows), and
+    // how often a single caption.
+    int listings = 0;
+    int captionReads = 0;
+    int locksAtListing = -1;  // the numbering lock's depth at the last reading
 };
 
 struct StartedProcess {

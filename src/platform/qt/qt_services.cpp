@@ -30,6 +30,7 @@
 #include "core/settings_place.h"
 #include "platform/os/process.h"
 #include "platform/qt/startup_steps.h"
+#include "platform/qt/window_walk.h"
 #include "platform/qt/x11.h"
 
 namespace zuna::qt {
@@ -186,169 +187,30 @@ X11WindowSystem::~X11WindowSystem() {
 }
 
 std::vector<WinId> X11WindowSystem::EnumWindows() {
-    std::vector<WinId> out;
-    xcb_connection_t* c = xConnection();
-    if (!c) return out;
-    const xcb_atom_t wmState = atom("WM_STATE");
-    using Reply = std::unique_ptr<void, decltype(&std::free)>;
-    // Several windows' children or properties at once: every request goes out before the
-    // first reply is awaited, so a search costs a few round trips instead of several per window.
-    auto childrenOf = [c](const std::vector<xcb_window_t>& ws) {
-        std::vector<xcb_query_tree_cookie_t> cookies;
-        cookies.reserve(ws.size());
-        for (xcb_window_t w : ws) cookies.push_back(xcb_query_tree(c, w));
-        std::vector<std::vector<xcb_window_t>> lists(ws.size());
-        for (std::size_t i = 0; i < ws.size(); ++i) {
-            std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
-                xcb_query_tree_reply(c, cookies[i], nullptr), &std::free);
-            if (r) {
-                const xcb_window_t* k = xcb_query_tree_children(r.get());
-                lists[i].assign(k, k + xcb_query_tree_children_length(r.get()));
-            }
-        }
-        return lists;
-    };
-    auto present = [c](const std::vector<xcb_window_t>& ws, xcb_atom_t prop, xcb_atom_t type) {
-        std::vector<xcb_get_property_cookie_t> cookies;
-        cookies.reserve(ws.size());
-        for (xcb_window_t w : ws) cookies.push_back(xcb_get_property(c, 0, w, prop, type, 0, 64));
-        std::vector<bool> has;
-        has.reserve(ws.size());
-        for (auto& ck : cookies) {
-            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-                xcb_get_property_reply(c, ck, nullptr), &std::free);
-            has.push_back(r && r->type != XCB_ATOM_NONE &&
-                          xcb_get_property_value_length(r.get()) > 0);
-        }
-        return has;
-    };
-    // A client below a window manager's frame: the first descendant that has WM_STATE, or,
-    // while the manager is still taking the window into its frame (reparented, WM_STATE not
-    // yet set), the first child that has WM_CLASS: a search at that moment must still see it.
-    // Searched children before grandchildren, to three levels below the frame: the trees below
-    // the top-level windows are read one level at a time for all of them together.
-    struct Node {
-        xcb_window_t w;
-        int depth;
-        std::vector<std::size_t> kids;
-        bool hasState = false, hasClass = false;
-    };
-    auto findClients = [&](const std::vector<xcb_window_t>& frames) {
-        std::vector<Node> nodes;
-        std::vector<std::size_t> level;
-        for (xcb_window_t w : frames) {
-            level.push_back(nodes.size());
-            nodes.push_back(Node{w, 0, {}});
-        }
-        while (!level.empty()) {
-            std::vector<xcb_window_t> ws;
-            for (std::size_t n : level) ws.push_back(nodes[n].w);
-            const std::vector<std::vector<xcb_window_t>> lists = childrenOf(ws);
-            std::vector<std::size_t> kids;
-            std::vector<xcb_window_t> kidIds;
-            for (std::size_t i = 0; i < level.size(); ++i)
-                for (xcb_window_t k : lists[i]) {
-                    nodes[level[i]].kids.push_back(nodes.size());
-                    kids.push_back(nodes.size());
-                    kidIds.push_back(k);
-                    nodes.push_back(Node{k, nodes[level[i]].depth + 1, {}});
-                }
-            const std::vector<bool> has = present(kidIds, wmState, XCB_GET_PROPERTY_TYPE_ANY);
-            for (std::size_t i = 0; i < kids.size(); ++i) nodes[kids[i]].hasState = has[i];
-            std::vector<std::size_t> direct;  // children of the frames themselves
-            for (std::size_t n : kids)
-                if (nodes[n].depth == 1) direct.push_back(n);
-            if (!direct.empty()) {
-                std::vector<xcb_window_t> ids;
-                for (std::size_t n : direct) ids.push_back(nodes[n].w);
-                const std::vector<bool> classed = present(ids, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-                for (std::size_t i = 0; i < direct.size(); ++i)
-                    nodes[direct[i]].hasClass = classed[i];
-            }
-            // Below a window whose children include a client there is nothing more to look for.
-            std::vector<std::size_t> next;
-            for (std::size_t n : level) {
-                bool found = false;
-                for (std::size_t k : nodes[n].kids) found = found || nodes[k].hasState;
-                if (!found && nodes[n].depth < 3)
-                    for (std::size_t k : nodes[n].kids) next.push_back(k);
-            }
-            level = std::move(next);
-        }
-        std::function<xcb_window_t(std::size_t)> resolve = [&](std::size_t n) {
-            const Node& node = nodes[n];
-            for (std::size_t k : node.kids)
-                if (nodes[k].hasState) return nodes[k].w;
-            if (node.depth < 3)
-                for (std::size_t k : node.kids)
-                    if (xcb_window_t f = resolve(k)) return f;
-            if (node.depth == 0)
-                for (std::size_t k : node.kids)
-                    if (nodes[k].hasClass) return nodes[k].w;
-            return xcb_window_t(0);
-        };
-        std::vector<xcb_window_t> clients;
-        for (std::size_t i = 0; i < frames.size(); ++i) clients.push_back(resolve(i));
-        return clients;
-    };
+    std::vector<WinId> ids;
+    for (const TopLevelWindow& w : listWindows()) ids.push_back(w.id);
+    return ids;
+}
 
-    std::vector<xcb_window_t> top = childrenOf({xRoot()})[0];
-    // Stacking order runs bottom to top; the search goes from the top like EnumWindows.
-    std::reverse(top.begin(), top.end());
-    std::vector<xcb_get_window_attributes_cookie_t> attrCookies;
-    attrCookies.reserve(top.size());
-    for (xcb_window_t w : top) attrCookies.push_back(xcb_get_window_attributes(c, w));
-    const std::vector<bool> managed = present(top, wmState, XCB_GET_PROPERTY_TYPE_ANY);
-    std::vector<Reply> attrs;
-    attrs.reserve(top.size());
-    for (auto& ck : attrCookies)
-        attrs.emplace_back(xcb_get_window_attributes_reply(c, ck, nullptr), &std::free);
-    std::vector<xcb_window_t> frames;
-    for (std::size_t i = 0; i < top.size(); ++i)
-        if (attrs[i] && !managed[i]) frames.push_back(top[i]);
-    const std::vector<xcb_window_t> clients = findClients(frames);
-    std::vector<xcb_window_t> candidates;
-    candidates.reserve(top.size());
-    for (std::size_t i = 0, f = 0; i < top.size(); ++i) {
-        if (!attrs[i]) {
-            qCDebug(lcX11, "root child 0x%x: gone", top[i]);
-            continue;
-        }
-        xcb_window_t client = top[i];
-        if (!managed[i]) {
-            if (xcb_window_t found = clients[f++]) {
-                client = found;
-            } else if (static_cast<xcb_get_window_attributes_reply_t*>(attrs[i].get())
-                           ->override_redirect) {
-                qCDebug(lcX11, "root child 0x%x: override-redirect, no client inside: skipped",
-                        top[i]);
-                continue;
-            }
-        }
-        if (client != top[i])
-            qCDebug(lcX11, "root child 0x%x: frame of client 0x%x", top[i], client);
-        candidates.push_back(client);
-    }
-    // Qt's own helper windows carry no WM_CLASS.
-    const std::vector<bool> classed = present(candidates, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (classed[i]) out.push_back(candidates[i]);
-        if (lcX11().isDebugEnabled())
-            qCDebug(lcX11, "window 0x%x %s: \"%s\" class \"%s\"", candidates[i],
-                    classed[i] ? "listed" : "without WM_CLASS, skipped",
-                    GetWindowText(candidates[i]).c_str(), GetClassName(candidates[i]).c_str());
-    }
-    qCDebug(lcX11, "window list: %zu windows of %zu root children", out.size(), top.size());
-    return out;
+std::vector<TopLevelWindow> X11WindowSystem::listWindows() {
+    return WalkWindows(xConnection(), xRoot());
 }
 
 std::string X11WindowSystem::GetWindowText(WinId w) {
+    xcb_connection_t* c = xConnection();
+    if (!c) return std::string();
     const xcb_window_t win = static_cast<xcb_window_t>(w);
     std::string t = propertyBytes(win, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
-    if (t.empty()) t = propertyBytes(win, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
     const std::size_t nul = t.find('\0');
     if (nul != std::string::npos) t.resize(nul);
-    return t;
+    if (!t.empty()) return t;
+    auto r = TakeReply(
+        xcb_get_property_reply, c,
+        xcb_get_property(c, 0, win, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096));
+    if (!r || r->format != 8 || r->type == XCB_ATOM_NONE) return std::string();
+    const char* v = static_cast<const char*>(xcb_get_property_value(r.get()));
+    return captionText(
+        r->type, std::string(v, static_cast<std::size_t>(xcb_get_property_value_length(r.get()))));
 }
 
 std::string X11WindowSystem::GetClassName(WinId w) {
@@ -418,8 +280,14 @@ void X11WindowSystem::lockInstances() {
     startupStep("system metrics");
     if (!lockPath_.empty()) lock_.emplace(lockPath_, kInstanceLockPatienceMs, std::string(), 0600);
     if (xcb_connection_t* c = xConnection()) {
-        xcb_grab_server(c);
+        // Atoms the walk needs, asked before the hold: the first start of a session creates them.
+        prefetchAtoms(kWalkAtoms);
+        // A Ctrl-Z meanwhile would freeze every other program's display until the mascot is
+        // continued; it stops the mascot once the server is free again.
+        stopDeferral_.emplace();
+        grabSequence_ = xcb_grab_server(c).sequence;
         grabbed_ = true;
+        startupStep("server grabbed");
     }
     qCDebug(lcX11, "instance lock %s %s, server %s", lockPath_.c_str(),
             lock_ && lock_->held() ? "held" : "not available",
@@ -429,10 +297,14 @@ void X11WindowSystem::lockInstances() {
 void X11WindowSystem::unlockInstances() {
     if (grabbed_) {
         if (xcb_connection_t* c = xConnection()) {
-            xcb_ungrab_server(c);
+            const unsigned int ungrab = xcb_ungrab_server(c).sequence;
             xcb_flush(c);
+            // The requests the server handled for this client alone while it held it.
+            startupFigure("requests while grabbed",
+                          static_cast<double>(ungrab - grabSequence_ - 1));
         }
         grabbed_ = false;
+        stopDeferral_.reset();
     }
     lock_.reset();
     startupStep("window search");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_lock.h"
+#include "platform/os/stop_deferral.h"
 #include "platform/os/system_calls.h"
 #include "platform/platform.h"
 
@@ -68,6 +69,7 @@ public:
     explicit X11WindowSystem(std::string lockPath) : lockPath_(std::move(lockPath)) {}
     ~X11WindowSystem() override;
     std::vector<WinId> EnumWindows() override;
+    std::vector<TopLevelWindow> listWindows() override;
     std::string GetWindowText(WinId w) override;
     std::string GetClassName(WinId w) override;
     int32_t GetSystemMetrics(int index) override;
@@ -80,6 +82,8 @@ private:
     std::string lockPath_;
     std::optional<FileLock> lock_;
     bool grabbed_ = false;
+    unsigned int grabSequence_ = 0;
+    std::optional<os::TerminalStopDeferral> stopDeferral_;
 };
 
 class QtSystem final : public System {

@@ -6,6 +6,8 @@
 namespace zuna::qt {
 
 void startupStep(const char* name);
+// A figure of the start-up, printed as "zuna figure NAME VALUE" under the same condition.
+void startupFigure(const char* name, double value);
 // Start-up is over: later calls print nothing.
 void endStartupSteps();
 

@@ -1,17 +1,28 @@
 #include "platform/qt/x11.h"
 
 #include <QGuiApplication>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
+
+#include "platform/qt/compound_text.h"
 
 Q_LOGGING_CATEGORY(lcX11, "zuna.x11", QtInfoMsg)
 
 namespace zuna::qt {
 
+namespace {
+std::map<std::string, xcb_atom_t>& atomCache() {
+    static std::map<std::string, xcb_atom_t> cache;
+    return cache;
+}
+
+QNativeInterface::QX11Application* x11App() {
+    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+}
+}  // namespace
+
 xcb_connection_t* xConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = x11App();
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -24,15 +35,13 @@ xcb_window_t xRoot() {
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     if (!c || !name) return XCB_ATOM_NONE;
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
+    auto r = TakeReply(xcb_intern_atom_reply, c,
+                       xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name));
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 xcb_atom_t atom(const char* name) {
-    static std::map<std::string, xcb_atom_t> cache;
+    auto& cache = atomCache();
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     xcb_connection_t* c = xConnection();
@@ -42,15 +51,26 @@ xcb_atom_t atom(const char* name) {
     return a;
 }
 
-namespace {
-std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> getProperty(xcb_window_t w,
-                                                                            xcb_atom_t p,
-                                                                            xcb_atom_t type) {
+void prefetchAtoms(std::initializer_list<const char*> names) {
     xcb_connection_t* c = xConnection();
-    xcb_get_property_reply_t* r = nullptr;
-    if (c && w && p)
-        r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, p, type, 0, 4096), nullptr);
-    return {r, &std::free};
+    if (!c) return;
+    auto& cache = atomCache();
+    std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
+    for (const char* name : names)
+        if (!cache.count(name))
+            asked.emplace_back(
+                name, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name));
+    for (auto& [name, cookie] : asked) {
+        auto r = TakeReply(xcb_intern_atom_reply, c, cookie);
+        cache[name] = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+}
+
+namespace {
+XcbReply<xcb_get_property_reply_t> getProperty(xcb_window_t w, xcb_atom_t p, xcb_atom_t type) {
+    xcb_connection_t* c = xConnection();
+    if (!c || !w || !p) return nullptr;
+    return TakeReply(xcb_get_property_reply, c, xcb_get_property(c, 0, w, p, type, 0, 4096));
 }
 }  // namespace
 
@@ -71,6 +91,18 @@ std::vector<uint32_t> propertyLongs(xcb_window_t w, xcb_atom_t property, xcb_ato
 bool hasProperty(xcb_window_t w, xcb_atom_t property) {
     auto r = getProperty(w, property, XCB_GET_PROPERTY_TYPE_ANY);
     return r && r->type != XCB_ATOM_NONE;
+}
+
+std::string captionText(xcb_atom_t type, std::string bytes) {
+    if (type != XCB_ATOM_NONE && !bytes.empty() && type == atom("COMPOUND_TEXT")) {
+        auto* x11 = x11App();
+        if (auto text = CompoundTextToUtf8(x11 ? x11->display() : nullptr, type, bytes))
+            return *text;
+        qCDebug(lcX11, "caption in COMPOUND_TEXT not decoded: taken as it is");
+    }
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos) bytes.resize(nul);
+    return bytes;
 }
 
 void sync() {

@@ -4,6 +4,9 @@
 #include <xcb/xcb.h>
 
 #include <QLoggingCategory>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,24 @@ Q_DECLARE_LOGGING_CATEGORY(lcX11)
 
 namespace zuna::qt {
 
+struct XcbFree {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+// One reply of the X server, owned; empty when the request failed.
+template <typename T>
+using XcbReply = std::unique_ptr<T, XcbFree>;
+
+// The reply to a request, e.g. TakeReply(xcb_query_tree_reply, c, cookie). An error (a window
+// that has gone) gives an empty reply and is dropped here instead of reaching Qt's event queue.
+template <typename T, typename Cookie>
+XcbReply<T> TakeReply(T* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                      xcb_connection_t* c, Cookie cookie) {
+    xcb_generic_error_t* error = nullptr;
+    XcbReply<T> r(reply(c, cookie, &error));
+    std::free(error);
+    return r;
+}
+
 // Qt's connection to the X server, nullptr when the application does not run on xcb.
 xcb_connection_t* xConnection();
 xcb_window_t xRoot();
@@ -22,10 +43,15 @@ xcb_window_t xRoot();
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name);
 // The same on Qt's connection, each name asked of the server once.
 xcb_atom_t atom(const char* name);
+// Asks for every name not asked yet in one round trip, so that atom() answers them at once.
+void prefetchAtoms(std::initializer_list<const char*> names);
 // A property's raw bytes (format 8) or 32-bit items, empty when absent or on any error.
 std::string propertyBytes(xcb_window_t w, xcb_atom_t property, xcb_atom_t type);
 std::vector<uint32_t> propertyLongs(xcb_window_t w, xcb_atom_t property, xcb_atom_t type);
 bool hasProperty(xcb_window_t w, xcb_atom_t property);
+// A caption property's text in UTF-8, up to its first NUL: COMPOUND_TEXT (how Xlib and Xt
+// programs write a title outside Latin-1) decoded, any other type taken as it is.
+std::string captionText(xcb_atom_t type, std::string bytes);
 // Waits until the X server has handled every request sent so far.
 void sync();
 
