@@ -127,6 +127,11 @@ class WindowManagerFlow(SessionTest):
         self.choose(wid, "設定")
         dialog = self.wait_window("設定", WAIT)
         self.wait_mapped(dialog, WAIT)
+        # The dialog takes the keyboard as it opens. Until the window manager has given it the
+        # keyboard it is still taking the window in, and kwin_x11 swallows a click meanwhile
+        # (its grab for a click on a window not yet active): a user sees the dialog only then.
+        wait_for(lambda: self.x.run(["xdotool", "getactivewindow"]).strip() == str(dialog), WAIT,
+                 f"{wm}: dialog active")
         click_control(self.x, dialog, "Chk_TOP")
         click_control(self.x, dialog, "Command2_0")
         wait_for(lambda: not self.x.windows_named("設定"), WAIT, f"{wm}: dialog closed by OK")
