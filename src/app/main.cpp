@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
     f.P.settingsDialog = &settingsDialog;
     // The usage examples, the link and the version picture of each new dialog.
     settingsDialog.onCreate = [&f](zuna::Form2& d) { zuna::InstallExamples(f, d); };
+    window.setShownHook([&] { settingsDialog.mascotShown(window.handle()); });
 
     zuna::qt::startupStep("objects");
     const std::string folder = zuna::ExeFolderSlash(f);

@@ -26,6 +26,10 @@ void Form2Host::showDialog(bool focusFolder) {
     if (focusFolder) d->focusBox(TextBox::Text2_0);
 }
 
+void Form2Host::mascotShown(WinId mascot) {
+    if (Form2* d = dialog()) d->raiseOver(mascot);
+}
+
 void Form2Host::closeDialog() {
     if (Form2* d = dialog()) d->close();
 }

@@ -25,6 +25,9 @@ public:
 
     // The open dialog, or none.
     Form2* dialog() const;
+    // The mascot's window has been shown again: a window manager puts it on top of its layer,
+    // above the dialog, which goes back above it.
+    void mascotShown(WinId mascot);
     // Runs on every new dialog before it loads, to install its handlers.
     std::function<void(Form2&)> onCreate;
 

@@ -440,6 +440,17 @@ void Form2::bringBack() {
     activateWindow();
 }
 
+void Form2::raiseOver(WinId mascot) {
+    const QWindow* w = windowHandle();
+    if (closed_ || !w || !isVisible() || isMinimized()) return;
+    const auto dialog = static_cast<xcb_window_t>(w->winId());
+    // The mascot right below the dialog, as a pager asks: window managers restack for a pager
+    // whichever window has the keyboard, and fluxbox restacks a window only below another of
+    // its layer. A window manager without such requests raises the dialog.
+    if (!qt::restackAsPager(static_cast<xcb_window_t>(mascot), dialog, XCB_STACK_MODE_BELOW))
+        qt::raiseWindow(dialog);
+}
+
 void Form2::focusBox(TextBox b) {
     if (closed_) return;
     focusRelayed_ = false;

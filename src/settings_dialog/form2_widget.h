@@ -37,6 +37,9 @@ public:
     // Shows the open dialog again in its normal state, raised and active, also when the
     // window manager has minimised it.
     void bringBack();
+    // Stacks the shown dialog over the mascot's window again, a keep-above mascot that has just
+    // come out on top of it; neither moves nor activates either.
+    void raiseOver(WinId mascot);
 
     // The usage examples, the link and the version picture: handlers that the dialog's owner
     // installs; a click on a control without one does nothing.

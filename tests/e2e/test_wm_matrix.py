@@ -99,6 +99,11 @@ class WindowManagerFlow(MascotFlow):
                  f"{self.setup}: dialog at the screen's corner")
         if self.scale != 1:
             self.check_dialog_whole(dialog)
+        # The dialog takes the keyboard as it opens. Until the window manager has given it the
+        # keyboard it is still taking the window in, and kwin_x11 swallows a click meanwhile
+        # (its grab for a click on a window not yet active): a user sees the dialog only then.
+        wait_for(lambda: self.x.run(["xdotool", "getactivewindow"]).strip() == str(dialog), WAIT,
+                 f"{self.setup}: dialog active")
         self.click(dialog, "Chk_TOP")
         self.click(dialog, "Command2_0")
         wait_for(lambda: not self.x.windows_named("設定"), WAIT, f"{wm}: dialog closed by OK")

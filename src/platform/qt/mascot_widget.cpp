@@ -69,6 +69,16 @@ QPoint DevicePlace(const QWidget& w, QPoint logical) {
     return QPoint(clamp(std::nearbyint(device.x())), clamp(std::nearbyint(device.y())));
 }
 
+// The other way: a place the X server tells, in the mascot's own pixels.
+QPoint LogicalPlace(const QWidget& w, QPoint device) {
+    const QScreen* scr = w.screen();
+    if (!scr || scr->devicePixelRatio() == 1.0) return device;
+    const QPoint corner = scr->geometry().topLeft();
+    const QPointF logical = QPointF(corner) + QPointF(device - corner) / scr->devicePixelRatio();
+    return QPoint(static_cast<int>(std::nearbyint(logical.x())),
+                  static_cast<int>(std::nearbyint(logical.y())));
+}
+
 // Opens a picture by its byte path, so that names that are not valid UTF-8 still load. The
 // reader then takes from the file only what the picture needs: reading the whole file first
 // would let a huge file (a valid header before gigabytes of anything) take that much memory.
@@ -260,6 +270,10 @@ void MascotWidget::setEvents(PicEvents events) {
     events_ = std::move(events);
 }
 
+void MascotWidget::setShownHook(std::function<void()> hook) {
+    shownHook_ = std::move(hook);
+}
+
 int MascotWidget::tppx() const {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? std::max(1, static_cast<int>(std::lround(1440.0 / s->logicalDotsPerInchX()))) : 15;
@@ -321,6 +335,9 @@ void MascotWidget::move(float l, float t) {
     if (to == place_) return;
     place_ = to;
     const QPoint device = DevicePlace(*this, to);
+    // Its configure event, when it comes, is the program's own move, not the window manager's.
+    asked_.push_back(device);
+    if (asked_.size() > 64) asked_.pop_front();
     const uint32_t values[2] = {static_cast<uint32_t>(device.x()),
                                 static_cast<uint32_t>(device.y())};
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
@@ -358,6 +375,11 @@ void MascotWidget::setVisible(bool on) {
     // happens while this process holds the X server, so the others see the old window or the
     // new one. Nothing in the show waits on another client.
     const bool replacing = on && keepAboveChanged_ && !QWidget::isVisible();
+    if (on && !QWidget::isVisible()) askNormalAtMap();
+    if (!on) {
+        asked_.clear();
+        reported_.reset();
+    }
     {
         const ServerHold hold(replacing ? x_ : nullptr);
         QWidget::setVisible(on);
@@ -379,6 +401,7 @@ void MascotWidget::minimize() {
 
 void MascotWidget::showNormal() {
     keepPlace();
+    if (!QWidget::isVisible()) askNormalAtMap();
     QWidget::showNormal();  // not activated: the keyboard stays where the user works
     afterShow();
     animation_.windowChanged();
@@ -423,10 +446,94 @@ void MascotWidget::readMinimized(uint32_t window) const {
     minimizedOf_ = window;
 }
 
+void MascotWidget::askNormalAtMap() {
+    // Qt writes the iconic state into the window's hints when it minimises the window, and
+    // takes it out again only when it restores the window itself. A window that the window
+    // manager brought back (a task bar, _NET_ACTIVE_WINDOW) goes on asking to be iconic, and
+    // its next map, a blink or a new picture, put it back into the task bar.
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
+    if (!x_ || !w || (windowState() & Qt::WindowMinimized)) return;
+    enum : uint32_t { kStateHint = 1u << 1, kNormalState = 1, kIconicState = 3 };
+    std::vector<uint32_t> hints = propertyLongs(w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    if (hints.size() < 3 || !(hints[0] & kStateHint) || hints[2] != kIconicState) return;
+    hints[2] = kNormalState;
+    xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        static_cast<uint32_t>(hints.size()), hints.data());
+    qCDebug(lcX11, "0x%x asks for the normal state at its next map", w);
+}
+
+void MascotWidget::configured(const xcb_configure_notify_event_t* e) {
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
+    if (!w || e->window != w || e->event != w) return;
+    // While hidden the place is the program's record, which a resize must not lose; a
+    // minimised window may be parked anywhere by the window manager.
+    if (!QWidget::isVisible() || isMinimized()) return;
+    QPoint at(e->x, e->y);
+    const xcb_window_t root = xRoot();
+    // A synthetic event gives the place on the screen (ICCCM 4.1.5); a real one the place in the
+    // parent, which is the screen only for a window that no window manager has framed.
+    if (!(e->response_type & 0x80) && (parentOf_ == w ? parent_ : root) != root) {
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> r(
+            xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, w, root, 0, 0),
+                                            nullptr),
+            &std::free);
+        if (!r) return;
+        at = QPoint(r->dst_x, r->dst_y);
+    }
+    // Some window managers tell one place twice, with a real and with a synthetic event.
+    if (reported_ == at) return;
+    reported_ = at;
+    const auto it = std::find(asked_.begin(), asked_.end(), at);
+    if (it != asked_.end()) {
+        asked_.erase(asked_.begin(), it + 1);
+        return;
+    }
+    // Not a place the program asked for: the window manager moved the window (a drag with its
+    // move key, a task bar, its own placement at the map). Moves asked before it count as done.
+    asked_.clear();
+    const QPoint logical = LogicalPlace(*this, at);
+    if (logical == place_) return;
+    qCDebug(lcX11, "0x%x moved by the window manager from %d, %d to %d, %d", w, place_.x(),
+            place_.y(), logical.x(), logical.y());
+    place_ = logical;
+}
+
+void MascotWidget::mapped() {
+    // A new mascot comes out above the others: some window managers put a window that does not
+    // take the keyboard beneath the one that has it, a copy beneath its original.
+    if (!everMapped_) {
+        everMapped_ = true;
+        const auto w = static_cast<xcb_window_t>(handle());
+        if (!restackAsPager(w, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE)) raiseWindow(w);
+    }
+    if (shownHook_) shownHook_();
+}
+
 bool MascotWidget::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* ev = static_cast<const xcb_generic_event_t*>(message);
-    if ((ev->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    switch (ev->response_type & 0x7F) {
+        case XCB_CONFIGURE_NOTIFY:
+            configured(reinterpret_cast<const xcb_configure_notify_event_t*>(ev));
+            return false;
+        case XCB_REPARENT_NOTIFY: {
+            const auto* r = reinterpret_cast<const xcb_reparent_notify_event_t*>(ev);
+            if (r->window == r->event && r->window == static_cast<xcb_window_t>(handle())) {
+                parentOf_ = r->window;
+                parent_ = r->parent;
+            }
+            return false;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(ev);
+            if (m->window == m->event && m->window == static_cast<xcb_window_t>(handle())) mapped();
+            return false;
+        }
+        case XCB_PROPERTY_NOTIFY:
+            break;
+        default:
+            return false;
+    }
     const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
     if (p->atom != wmState_ && p->atom != netWmState_) return false;
     // The window the state was read for, or a new X window of this widget.
@@ -437,9 +544,35 @@ bool MascotWidget::nativeEventFilter(const QByteArray& eventType, void* message,
     return false;
 }
 
+void MascotWidget::keepAboveForLaterWindowManager(bool on) {
+    // Without a window manager, Qt's change of a shown window's state is a message that nobody
+    // hears. A window manager that starts later (a mascot started at login before it) takes
+    // over the windows already shown and reads their state property: the state goes there too,
+    // for as long as no window manager has taken the window (WM_STATE).
+    const xcb_window_t w = static_cast<xcb_window_t>(handle());
+    if (!x_ || !w || !QWidget::isVisible()) return;
+    // A window that a window manager takes maps only when that one maps it; until then Qt
+    // writes the property itself.
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+        xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, w), nullptr), &std::free);
+    if (!a || a->map_state == XCB_MAP_STATE_UNMAPPED || hasProperty(w, wmState_)) return;
+    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+    std::vector<uint32_t> state = propertyLongs(w, netWmState_, XCB_ATOM_ATOM);
+    state.erase(std::remove(state.begin(), state.end(), above), state.end());
+    if (on) state.push_back(above);
+    xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, netWmState_, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(state.size()), state.data());
+    xcb_flush(x_);
+    qCDebug(lcX11, "keep-above %s in the state property of 0x%x, for a window manager to come",
+            on ? "on" : "off", w);
+}
+
 void MascotWidget::setTopmost(bool on) {
     keepPlace();
-    if (!QWidget::isVisible()) show();
+    if (!QWidget::isVisible()) {
+        askNormalAtMap();
+        show();
+    }
     // setWindowFlags would hide and recreate the window; the window handle's flag only
     // sends the _NET_WM_STATE message. Qt still makes a new X window at the next show after
     // a hide; the widget's own record of the flags must agree so that the new one keeps the
@@ -450,6 +583,7 @@ void MascotWidget::setTopmost(bool on) {
         if (wh->flags().testFlag(Qt::WindowStaysOnTopHint) != on) keepAboveChanged_ = true;
         wh->setFlag(Qt::WindowStaysOnTopHint, on);
     }
+    keepAboveForLaterWindowManager(on);
     qCDebug(lcX11, "keep-above %s on 0x%llx", on ? "on" : "off",
             static_cast<unsigned long long>(handle()));
     startupStep("keep above");

@@ -7,7 +7,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QWidget>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -32,6 +34,8 @@ public:
     // Where Pic sits inside the window: the emulated frame and caption.
     void setPictureOffset(int x, int y);
     void setEvents(PicEvents events);
+    // Runs each time the window manager has put the window on the screen: a show, a restore.
+    void setShownHook(std::function<void()> hook);
 
     // MascotWindow
     void setCaption(const std::string& text) override;
@@ -57,7 +61,8 @@ public:
     FrameSource* laterFrames() override;
     void startAnimation(const std::vector<int>& delaysMs, int loopCount) override;
 
-    // Follows the window manager's changes of the minimised state (WM_STATE, _NET_WM_STATE).
+    // Follows the window manager's changes of the minimised state (WM_STATE, _NET_WM_STATE), its
+    // moves of the window, and its maps.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
@@ -74,13 +79,30 @@ private:
     void applyEmptyShape();
     // The window's shape: a region, or nothing at all for an empty one.
     void applyRegion(const QRegion& region);
+    // Before a show: the window's hints ask for the normal state unless it is to be minimised.
+    void askNormalAtMap();
+    // A configure event of the window: a place the window manager gave it counts as its place.
+    void configured(const xcb_configure_notify_event_t* e);
+    void mapped();
+    // Writes keep-above into the window's state property, for a window manager yet to come.
+    void keepAboveForLaterWindowManager(bool on);
 
     PicWidget* pic_;
     PicEvents events_;
     std::string caption_;
-    // Where the window stands, in pixels: the program's own record. The toolkit's geometry
-    // cannot be trusted across a hide, resize and show (it may come back as 0, 0).
+    // Where the window stands, in logical pixels: the program's own record. The toolkit's geometry
+    // cannot be trusted across a hide, resize and show (it may come back as 0, 0). Moves the
+    // window manager makes while the window is shown are taken into it.
     QPoint place_;
+    // Places asked of the shown window whose configure events have not come yet, oldest first,
+    // in the X server's device pixels as the events tell them.
+    std::deque<QPoint> asked_;
+    // The place the last configure event of the shown window reported, in device pixels.
+    std::optional<QPoint> reported_;
+    // The window's parent, as the last reparent event of the window parentOf_ said.
+    uint32_t parent_ = 0, parentOf_ = 0;
+    bool everMapped_ = false;
+    std::function<void()> shownHook_;
     // The outline has no area: the window's shape is empty (the toolkit's mask cannot say so,
     // an empty mask means none).
     bool emptyShape_ = false;

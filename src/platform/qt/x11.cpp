@@ -1,6 +1,8 @@
 #include "platform/qt/x11.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -103,6 +105,37 @@ std::string captionText(xcb_atom_t type, std::string bytes) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string::npos) bytes.resize(nul);
     return bytes;
+}
+
+bool restackAsPager(xcb_window_t w, xcb_window_t sibling, uint32_t mode) {
+    xcb_connection_t* c = xConnection();
+    const xcb_window_t root = xRoot();
+    if (!c || !w || !root) return false;
+    const xcb_atom_t restack = atom("_NET_RESTACK_WINDOW");
+    const std::vector<uint32_t> supported =
+        propertyLongs(root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (std::find(supported.begin(), supported.end(), restack) == supported.end()) return false;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = restack;
+    e.data.data32[0] = 2;  // from a pager
+    e.data.data32[1] = sibling;
+    e.data.data32[2] = mode;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    return true;
+}
+
+void raiseWindow(xcb_window_t w) {
+    xcb_connection_t* c = xConnection();
+    if (!c || !w) return;
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(c);
 }
 
 void sync() {

@@ -54,5 +54,12 @@ bool hasProperty(xcb_window_t w, xcb_atom_t property);
 std::string captionText(xcb_atom_t type, std::string bytes);
 // Waits until the X server has handled every request sent so far.
 void sync();
+// Asks the window manager to restack client window w as a pager does (_NET_RESTACK_WINDOW, which
+// window managers carry out whoever has the keyboard): mode XCB_STACK_MODE_ABOVE or _BELOW the
+// client window sibling of the same layer, or to the top or bottom of its layer without one.
+// False, and nothing asked, when the window manager knows no such message.
+bool restackAsPager(xcb_window_t w, xcb_window_t sibling, uint32_t mode);
+// A plain request to raise window w to the top of its layer (what QWindow::raise asks).
+void raiseWindow(xcb_window_t w);
 
 }  // namespace zuna::qt
