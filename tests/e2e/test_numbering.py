@@ -66,9 +66,19 @@ class Numbering(SessionTest):
             self.assertEqual(self.number_of(p), n)
             restless.append(p)
         # Running as they should: the blinkers come and go, the switcher changes its picture.
-        blinker = [w for w, pid, _ in self.listing() if pid == restless[0].pid][0]
+        # The blinker's window is looked up at every look: Qt gives a keep-above window a new X
+        # window when it shows it again, and the first one is gone after the first blink.
         states = set()
-        wait_for(lambda: states.add(self.x.wm_state(blinker)) or len(states) > 1, 15, "ズナ1 blinking")
+
+        def blinking():
+            for wid, pid, caption in self.listing():
+                if pid == restless[0].pid and caption == "ズナ1":
+                    states.add(self.x.wm_state(wid))
+            return len(states) > 1
+        try:
+            wait_for(blinking, 15, "ズナ1 blinking")
+        except AssertionError as e:
+            raise AssertionError(f"{e}: states seen {states}") from None
         wait_for(lambda: "Rupi.gif" in self.app.read_ini() or "Pointer1.gif" in self.app.read_ini(),
                  15, "ズナ6 switching pictures")
         return restless
