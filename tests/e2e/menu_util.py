@@ -72,11 +72,19 @@ class Menu:
         return None
 
     def open(self, wid, home=None, dx=(0, 0), dy=(0, 0)):
+        """Opens the menu with a right click on the figure; the popup once it is drawn."""
         geo = wait_for(lambda: self.x.geometry(wid), 5, "mascot geometry")
         px, py = figure_point(geo, home, dx, dy)
         self.x.run(["xdotool", "mousemove", str(px), str(py)])
         self.x.run(["xdotool", "click", "3"])
-        return wait_for(self.popup_window, 10, "popup menu")
+        return self.drawn()
+
+    def drawn(self, timeout=10):
+        """(id, x, y, width, height) of the popup menu once it is shown and drawn: the toolkit
+        has then set it up, and keys pressed from now on go to it."""
+        popup = wait_for(self.popup_window, timeout, "popup menu")
+        self.rows(popup, "menu-drawn", timeout)
+        return popup
 
     def rows(self, popup, name, timeout=10):
         """The vertical extent of each menu line, measured from a screenshot: a list of

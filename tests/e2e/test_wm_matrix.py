@@ -14,7 +14,7 @@ if __name__ == "__main__" and len(sys.argv) > 1 and not sys.argv[1].startswith("
     os.environ["ZUNA_TEST_WM"] = sys.argv.pop(1)
 
 from dialog_util import click_control, net_wm_state, popup_shown  # noqa: E402
-from menu_util import MENU_ITEMS  # noqa: E402
+from menu_util import MENU_ITEMS, Menu  # noqa: E402
 from shape_util import TPP, drag, inner_pixel, pixels_of, trace, xdo  # noqa: E402
 from zunatest import SessionTest, default_wm, ini_section, wait_exit, wait_for  # noqa: E402
 
@@ -83,7 +83,7 @@ class WindowManagerFlow(SessionTest):
         px, py = inner_pixel(pixels)
         self.move_to(geo[0] + px, geo[1] + py)
         xdo(self.x, "click", 3)
-        wait_for(lambda: popup_shown(self.x), WAIT, "popup menu")
+        Menu(self, self.x.tmp).drawn(WAIT)
         for _ in range(menu_keys(caption)):
             xdo(self.x, "key", "Down")
         xdo(self.x, "key", "Return")
