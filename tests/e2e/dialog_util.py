@@ -7,6 +7,7 @@ import re
 import shutil
 import subprocess
 
+from menu_util import Menu
 from zunatest import Messages, SessionTest, ini_section, wait_for, write_bmp  # noqa: F401 (Messages used by the tests)
 
 BDR_W = 4
@@ -192,7 +193,7 @@ def open_settings(test, wid):
     xdo(test.x, "mousemove", "--sync", px, py)
     xdo(test.x, "click", 3)
     try:
-        wait_for(lambda: popup_shown(test.x), 10, "popup menu")
+        Menu(test, test.x.tmp).drawn()
     except AssertionError as e:
         raise AssertionError(f"{e}\n{test.x.describe(wid)}") from None
     for _ in range(9):

@@ -10,7 +10,7 @@ from dialog_util import (CONTROLS, DIALOG_CLIENT, LABELS, Screen, client_origin,
                          popup_shown)
 from menu_util import MENU_ITEMS, Menu
 from shape_util import inner_pixel, pixels_of, xdo
-from zunatest import SessionTest, wait_for
+from zunatest import CompositorSession, SessionTest, WestonSession, wait_for
 
 # Bounded waits, long enough for a busy machine: a window manager that needs more is broken.
 WAIT = 10
@@ -93,7 +93,11 @@ class MascotFlow(SessionTest):
         px, py = inner_pixel(pixels)
         self.move_to(geo[0] + px, geo[1] + py)
         xdo(self.x, "click", 3)
-        wait_for(lambda: popup_shown(self.x), WAIT, "popup menu")
+        if isinstance(self.x, (WestonSession, CompositorSession)):
+            # Xwayland's root holds no picture of the screen: the map is all there is to read.
+            wait_for(lambda: popup_shown(self.x), WAIT, "popup menu")
+        else:
+            Menu(self, self.x.tmp).drawn(WAIT)
         if self.scale != 1:
             self.check_menu_whole()
         for _ in range(menu_keys(caption)):

@@ -72,15 +72,40 @@ class Menu:
         return None
 
     def open(self, wid, home=None, dx=(0, 0), dy=(0, 0)):
+        """Opens the menu with a right click on the figure; the popup once it is drawn."""
         geo = wait_for(lambda: self.x.geometry(wid), 5, "mascot geometry")
         px, py = figure_point(geo, home, dx, dy)
         self.x.run(["xdotool", "mousemove", str(px), str(py)])
         self.x.run(["xdotool", "click", "3"])
-        return wait_for(self.popup_window, 10, "popup menu")
+        return self.drawn()
 
-    def rows(self, popup, name):
+    def drawn(self, timeout=10):
+        """(id, x, y, width, height) of the popup menu once it is shown and drawn: the toolkit
+        has then set it up, and keys pressed from now on go to it."""
+        popup = wait_for(self.popup_window, timeout, "popup menu")
+        self.rows(popup, "menu-drawn", timeout)
+        return popup
+
+    def rows(self, popup, name, timeout=10):
         """The vertical extent of each menu line, measured from a screenshot: a list of
-        (kind, top, bottom) in popup coordinates, kind "item" or "-"."""
+        (kind, top, bottom, darkest) in popup coordinates, kind "item" or "-". A mapped menu is
+        not yet a painted one: the screen is read again until it shows the menu's lines."""
+        expected = ["-" if c == "-" else "item" for c in MENU_ITEMS]
+        last = []
+
+        def drawn():
+            last[:] = self.measure(popup, name)
+            return [line[0] for line in last] == expected
+
+        try:
+            wait_for(drawn, timeout, "menu lines drawn")
+        except AssertionError:
+            self.test.assertEqual([line[0] for line in last], expected,
+                                  f"menu lines as measured {timeout} s after the menu was mapped")
+        return list(last)
+
+    def measure(self, popup, name):
+        """The lines of the menu as one screenshot shows them (see rows)."""
         _, mx, my, mw, mh = popup
         shot = os.path.join(self.folder, name + ".png")
         self.x.screenshot(shot)
@@ -117,8 +142,6 @@ class Menu:
             darkest = min(max(px[(y * w + x) * 3:(y * w + x) * 3 + 3])
                           for y in range(top, bottom + 1) for x in range(3, w - 3))
             lines.append((kind, top, bottom, darkest))
-        expected = ["-" if c == "-" else "item" for c in MENU_ITEMS]
-        self.test.assertEqual([line[0] for line in lines], expected, "menu lines as measured")
         return lines
 
     def enabled_items(self, wid, home=None, dx=(0, 0), dy=(0, 0)):

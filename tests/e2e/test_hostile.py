@@ -449,7 +449,9 @@ class Settings(SessionTest):
                 run, wid = self.start_with(text, minimised=expect == "minimised",
                                            blinking=body.startswith("move=5"))
                 if expect != "minimised":
-                    time.sleep(0.3)  # a few motion ticks with the hostile parameters
+                    # Something that must not happen: three motion ticks (0.1 s each) with the
+                    # hostile parameters, after which the window must still be on the screen.
+                    time.sleep(0.3)
                     geo = self.x.geometry(wid)
                     self.assertTrue(on_screen(geo), geo)
                     w, h = geo[2:4]

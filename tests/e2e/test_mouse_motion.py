@@ -94,7 +94,9 @@ class Mouse(MouseMotionTest):
         moved = (HOME[0] + travel[0], HOME[1] + travel[1])
         wait_for(lambda: self.x.geometry(wid)[0:2] == moved, 5,
                  f"window at {moved}, not {self.x.geometry(wid)[0:2]}")
-        time.sleep(0.3)  # and stays there once the window manager has caught up
+        # And stays there: a move the window manager still held would land within a few of its
+        # rounds of events once it runs again; 0.3 s of them, and no move may come.
+        time.sleep(0.3)
         self.assertEqual(self.x.geometry(wid)[0:2], moved)
         self.assertIsNone(proc.poll())
 
@@ -114,7 +116,8 @@ class Mouse(MouseMotionTest):
 
         xdo(self.x, "mousemove", "--sync", *point)
         xdo(self.x, "mousedown", 3)
-        # Nothing opens while the button is held: a short look, since nothing is to come.
+        # Nothing opens while the button is held. Qt 6.4 reports the context menu on the press,
+        # so a menu opened by the press would be up at once: 0.4 s of looking, and no menu.
         time.sleep(0.4)
         self.assertEqual(menus(), [])
         xdo(self.x, "mouseup", 3)

@@ -70,16 +70,19 @@ class Numbering(SessionTest):
             self.assertEqual(self.number_of(p), n)
             restless.append(p)
         # Running as they should: the blinkers come and go, the switcher changes its picture.
-        # Read the blinker's window afresh each time: the toolkit replaces a kept-above window's
-        # X window at its first show after a hide.
+        # The blinker's window is looked up at every look: Qt gives a keep-above window a new X
+        # window when it shows it again, and the first one is gone after the first blink.
         states = set()
 
-        def blinker_state():
-            for w, pid, _ in self.listing():
-                if pid == restless[0].pid:
-                    states.add(self.x.wm_state(w))
+        def blinking():
+            for wid, pid, caption in self.listing():
+                if pid == restless[0].pid and caption == "ズナ1":
+                    states.add(self.x.wm_state(wid))
             return len(states) > 1
-        wait_for(blinker_state, 15, "ズナ1 blinking")
+        try:
+            wait_for(blinking, 15, "ズナ1 blinking")
+        except AssertionError as e:
+            raise AssertionError(f"{e}: states seen {states}") from None
         wait_for(lambda: "Rupi.gif" in self.app.read_ini() or "Pointer1.gif" in self.app.read_ini(),
                  15, "ズナ6 switching pictures")
         return restless

@@ -3,7 +3,6 @@ the screen shows, the settings it records, the pull-back onto the screen and the
 
 import contextlib
 import os
-import time
 import re
 import unittest
 
@@ -161,9 +160,23 @@ class Shape(ShapeTest):
             self.assertIn((BDR_W + 34, BDR_W + CAP_H + 32), region)
             self.assertNotIn((BDR_W + 34, BDR_W + CAP_H + 46), region)
 
-            wrong = self.figure_alone(geo, region, desktop)
+            wrong = self.wait_figure_alone(geo, region, desktop)
             self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
             self.assertEqual(self.close_mascot(proc), 0)
+
+    def wait_figure_alone(self, geo, region, desktop, timeout=10):
+        """figure_alone of a screen that shows the figure, read again until one does (a
+        mapped window is painted a moment later) or the time is over: the last one's pixels."""
+        wrong = []
+
+        def alone():
+            wrong[:] = self.figure_alone(geo, region, desktop)
+            return not wrong
+        try:
+            wait_for(alone, timeout, "the figure on the screen")
+        except AssertionError:
+            pass
+        return wrong
 
     def figure_alone(self, geo, region, desktop):
         """The pixels of the window's rectangle that show neither figure_at inside the region
@@ -200,13 +213,7 @@ class Shape(ShapeTest):
             geo, region = self.assert_shape_is_trace(wid, picture)
             # Every tick switches again (to the same picture), hiding the window for a moment:
             # wait for a screen that shows it.
-            wrong = []
-            deadline = time.time() + 15
-            while time.time() < deadline:
-                wrong = self.figure_alone(geo, region, desktop)
-                if not wrong:
-                    break
-                time.sleep(0.2)
+            wrong = self.wait_figure_alone(geo, region, desktop, 15)
             self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
             self.assertEqual(self.close_mascot(proc), 0)
         finally:

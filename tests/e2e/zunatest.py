@@ -37,6 +37,13 @@ WINDOW_MANAGERS = {
 }
 
 
+# The window the harness maps to see that a window manager serves clients, and the root
+# property it changes to give a manager that holds its first requests an event to wake to.
+PROBE_TITLE = "zuna-test-probe"
+PROBE_CLASS = "ZunaTestProbe"
+WAKE_PROPERTY = "_ZUNA_TEST_WAKE"
+
+
 def default_wm():
     """The window manager of a session that asks for one without naming it: ZUNA_TEST_WM, or
     openbox."""
@@ -99,6 +106,93 @@ class XSession:
                                        "_NET_WM_CM_S0"]).strip() not in ("", "0x0"), 30,
                      name + ": no compositor")
             self.compositing = True
+        self.wait_wm_ready()
+
+    def wait_wm_ready(self, timeout=30, drawn=None):
+        """Returns once the window manager serves clients: it has managed a probe window of the
+        harness's own (WM_STATE Normal, inside a frame of the manager's), the screen shows the
+        probe where a compositor draws it, and once withdrawn the probe is let go again (its
+        frame gone, the screen clear of it). A manager announces itself on the root before it
+        reads its first request: openbox 3.6 sets _NET_SUPPORTING_WM_CHECK and then, while it
+        still starts, reads every event that has come so far into a queue of its own, which its
+        main loop looks at only when the next event arrives. A window mapped in that moment
+        stays unmapped, at its first geometry, for as long as nothing else happens on the
+        display. While it waits, the probe gives the manager such events (a property of the
+        root changed now and then); once it has managed the probe its main loop runs, and
+        nothing it receives later waits like that. drawn says whether to wait for the screen
+        too (by default where a compositor draws it)."""
+        drawn = self.compositing if drawn is None else drawn
+        what = f"{self.wm_name}: the probe window"
+        probe_proc = subprocess.Popen(
+            [os.path.join(TOOLS_DIR, "zuna-test-xwin"), PROBE_TITLE, "mapped", PROBE_CLASS],
+            env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            probe = int(probe_proc.stdout.readline().strip() or "0", 16)
+            if not probe:
+                raise AssertionError(what + " did not start")
+            nudges = [0]
+
+            def managed():
+                for p in self.wm_procs:
+                    if p.poll() is not None:
+                        raise AssertionError(f"{self.wm_name} ended with {p.returncode} at start")
+                frame = self.frame_of(probe)
+                if self.wm_state(probe) == "Normal" and frame not in (None, probe):
+                    return frame
+                nudges[0] += 1
+                if nudges[0] % 5 == 0:
+                    self.run(["xprop", "-root", "-f", WAKE_PROPERTY, "32c", "-set", WAKE_PROPERTY,
+                              str(nudges[0])])
+                return None
+
+            try:
+                frame = wait_for(managed, timeout, what + " managed")
+                if drawn:
+                    wait_for(lambda: self._shows_probe(probe), timeout, what + " drawn")
+            except AssertionError as e:
+                raise AssertionError(f"{e}\n{self.describe(probe)}") from None
+        finally:
+            stop(probe_proc)
+        wait_for(lambda: frame not in self.root_children(), timeout, what + " let go")
+        if drawn:
+            wait_for(lambda: not self._shows_probe(None, self._probe_centre), timeout,
+                     what + " gone from the screen")
+        if nudges[0] >= 5:
+            self.run(["xprop", "-root", "-remove", WAKE_PROPERTY])
+
+    def _shows_probe(self, probe, centre=None):
+        """Whether the screen shows the probe's white at the middle of its place (read from
+        the probe while it lives)."""
+        if centre is None:
+            geo = self.geometry(probe)
+            if not geo:
+                return False
+            centre = self._probe_centre = (geo[0] + geo[2] // 2, geo[1] + geo[3] // 2)
+        ppm = os.path.join(self.tmp, "probe.ppm")
+        res = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{centre[0]}+{centre[1]}",
+                              "-depth", "8", "ppm:" + ppm], env=self.env, capture_output=True,
+                             timeout=30)
+        if res.returncode != 0:
+            return False
+        return read_ppm(ppm)[2][:3] == b"\xff\xff\xff"
+
+    def root_children(self):
+        """Ids of the root window's children, bottom to top."""
+        out = self.run(["xwininfo", "-root", "-children"])
+        return [int(m.group(1), 16) for m in re.finditer(r"^\s+(0x[0-9a-f]+) ", out, re.M)]
+
+    def frame_of(self, wid):
+        """The child of the root that holds the window (the window itself when it has no
+        frame), or None when the window is gone."""
+        while True:
+            out = self.run(["xwininfo", "-children", "-id", str(wid)])
+            root = re.search(r"Root window id: (0x[0-9a-f]+)", out)
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
+            if not root or not parent:
+                return None
+            if parent.group(1) == root.group(1):
+                return wid
+            wid = int(parent.group(1), 16)
 
     @property
     def wm(self):
@@ -171,6 +265,11 @@ class XSession:
         if size is None:
             return None
         return mapped, size[0], size[1], frozenset(rects)
+
+    def viewable(self, wid):
+        """Whether the window and every window above it up to the root are mapped."""
+        out = self.run([os.path.join(TOOLS_DIR, "zuna-test-xshape"), str(wid)])
+        return "viewable 1" in out.splitlines()
 
     def wm_state(self, wid):
         out = self.run(["xprop", "-id", str(wid), "WM_STATE"])
@@ -262,6 +361,8 @@ class WestonSession(XSession):
 
         try:
             self.env["DISPLAY"] = self.display = wait_for(display, 30, "weston's X display")
+            # Weston draws the screen itself; Xwayland's root holds no picture of it.
+            self.wait_wm_ready(drawn=False)
         except BaseException:
             self.close()
             raise
@@ -738,15 +839,35 @@ class SessionTest(unittest.TestCase):
         self.app = Install(self.x)
 
     def wait_window(self, name, timeout=15):
+        """The first window bearing the caption, once there is one (mapped or not). Qt gives a
+        keep-above window a new X window when it shows it again: after a hide and show, look
+        the window up again (wait_shown)."""
         return wait_for(lambda: self.x.windows_named(name), timeout, "window " + name)[0]
 
     def wait_mapped(self, wid, timeout=30):
+        """Waits until the window manager has managed the window (WM_STATE Normal) and the
+        window is mapped on the screen."""
         # Generous: two sessions once timed out here at the same moment, as if the machine
         # itself had stalled; a window that never maps still fails, with the state of things.
         try:
-            return wait_for(lambda: self.x.wm_state(wid) == "Normal", timeout, "window mapped")
+            return wait_for(lambda: self.x.wm_state(wid) == "Normal" and self.x.viewable(wid),
+                            timeout, "window mapped")
         except AssertionError as e:
             raise AssertionError(f"{e}\n{self.x.describe(wid)}") from None
+
+    def wait_shown(self, name, timeout=30):
+        """The window bearing the caption once one is managed and mapped, looked up afresh at
+        every look (see wait_window)."""
+        def shown():
+            for wid in self.x.windows_named(name):
+                if self.x.wm_state(wid) == "Normal" and self.x.viewable(wid):
+                    return wid
+            return None
+        try:
+            return wait_for(shown, timeout, "window " + name + " shown")
+        except AssertionError as e:
+            ids = self.x.windows_named(name)
+            raise AssertionError(f"{e}\n{self.x.describe(ids[0] if ids else 0)}") from None
 
     def close_mascot(self, proc):
         """Closes a mascot as the end of a session does (its closing procedure runs)."""

@@ -1,6 +1,7 @@
 /* Prints a window's geometry on the root and its SHAPE bounding rectangles, for end-to-end tests:
- * zuna-test-xshape WINDOW-ID. Output: "geometry X Y W H", "mapped 0|1", "shaped 0|1", then one
- * "rect X Y W H" per rectangle, in window coordinates. */
+ * zuna-test-xshape WINDOW-ID. Output: "geometry X Y W H", "mapped 0|1", "viewable 0|1" (mapped
+ * and every ancestor mapped), "shaped 0|1", then one "rect X Y W H" per rectangle, in window
+ * coordinates. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <xcb/shape.h>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     xcb_get_window_attributes_reply_t* a =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), NULL);
     printf("mapped %d\n", a && a->map_state != XCB_MAP_STATE_UNMAPPED);
+    printf("viewable %d\n", a && a->map_state == XCB_MAP_STATE_VIEWABLE);
     xcb_shape_query_extents_reply_t* e =
         xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, w), NULL);
     printf("shaped %d\n", e ? e->bounding_shaped : 0);
