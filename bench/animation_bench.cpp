@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "outline/frames.h"
-#include "platform/qt/mascot_widget.h"
+#include "frames/frames.h"
+#include "host/qt/mascot_widget.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "state/platform.h"
 
 namespace zuna::bench {
 

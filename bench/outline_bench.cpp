@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "figures.h"
-#include "outline/trace.h"
+#include "trace/trace.h"
 
 namespace {
 

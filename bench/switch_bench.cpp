@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "core/form1.h"
-#include "outline/make_rgn.h"
-#include "outline/trace.h"
+#include "host/qt/mascot_widget.h"
+#include "host/qt/qt_services.h"
+#include "host/x11/x11.h"
+#include "mascot/outline/make_rgn.h"
 #include "picinfo/picinfo.h"
-#include "platform/qt/mascot_widget.h"
-#include "platform/qt/qt_services.h"
-#include "platform/qt/x11.h"
-#include "platform/random.h"
+#include "state/form1.h"
+#include "state/random.h"
+#include "trace/trace.h"
 
 namespace {
 

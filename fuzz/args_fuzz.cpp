@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/cmdline.h"
-#include "core/form1.h"
-#include "core/text.h"
-#include "platform/fake/fakes.h"
-#include "platform/paths.h"
+#include "host/fake/fakes.h"
+#include "mascot/core/cmdline.h"
+#include "mascot/platform/paths.h"
+#include "state/form1.h"
+#include "text/text.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/IniFile.h"
-#include "core/text.h"
+#include "ini/IniFile.h"
+#include "text/text.h"
 
 namespace {
 

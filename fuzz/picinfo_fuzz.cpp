@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/text.h"
 #include "picinfo/picinfo.h"
+#include "text/text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cstddef>
 
-#include "core/text.h"
 #include "picinfo/byte_readers.h"
 #include "picinfo/picfile.h"
 #include "picinfo/picinfo.h"
 #include "picinfo/picinfo_texts.h"
+#include "text/text.h"
 
 namespace zuna {
 

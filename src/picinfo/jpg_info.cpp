@@ -1,11 +1,11 @@
 #include <string>
 
-#include "core/text.h"
 #include "picinfo/byte_readers.h"
 #include "picinfo/decode_work.h"
 #include "picinfo/picfile.h"
 #include "picinfo/picinfo.h"
 #include "picinfo/picinfo_texts.h"
+#include "text/text.h"
 
 namespace zuna {
 

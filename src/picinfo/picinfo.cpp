@@ -1,9 +1,9 @@
 #include "picinfo/picinfo.h"
 
-#include "core/text.h"
 #include "picinfo/byte_readers.h"
 #include "picinfo/picfile.h"
 #include "picinfo/picinfo_texts.h"
+#include "text/text.h"
 
 namespace zuna {
 

@@ -1,8 +1,8 @@
-#include "core/text.h"
 #include "picinfo/byte_readers.h"
 #include "picinfo/picfile.h"
 #include "picinfo/picinfo.h"
 #include "picinfo/picinfo_texts.h"
+#include "text/text.h"
 
 namespace zuna {
 

@@ -44,7 +44,7 @@ def self_check(qt_dirs):
         ("QWidget", "system_io", True), ("unistd.h", "logic", True),
         ("sys/stat.h", "logic", True), ("filesystem", "logic", True),
         ("sys/stat.h", "system_io", False), ("unistd.h", "system_io", False),
-        ("string", "logic", False), ("core/text.h", "logic", False), ("cstdio", "logic", False),
+        ("string", "logic", False), ("text/text.h", "logic", False), ("cstdio", "logic", False),
     ]
     bad = [c for c in cases if (judge(c[0], c[1], qt_dirs) is not None) != c[2]]
     for header, kind, refused in bad:

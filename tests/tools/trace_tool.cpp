@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "outline/trace.h"
+#include "trace/trace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "outline/trace.h"
+#include "trace/trace.h"
 
 namespace drawdata {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/x11/x11.h"
 #include "memo_edit.h"
-#include "platform/qt/x11.h"
 
 namespace zuna::memo {
 

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <array>
 
-#include "platform/qt/editor/edit_link.h"
+#include "host/x11/edit_link.h"
 
 namespace zuna::memo {
 

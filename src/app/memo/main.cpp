@@ -8,9 +8,9 @@
 #include <QString>
 
 #include "edit_area_link.h"
+#include "host/translations/translations.h"
 #include "memo_edit.h"
 #include "memo_window.h"
-#include "platform/qt/translations.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/editor/edit_link.h"
-#include "platform/qt/editor/editor_windows_x11.h"
+#include "host/qt/editor/editor_windows_x11.h"
+#include "host/x11/edit_link.h"
 
 namespace {
 
