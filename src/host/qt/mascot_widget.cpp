@@ -357,6 +357,10 @@ void MascotWidget::afterShow() {
     // (Qt gives its own mask to a new window, but an empty one is none). The shape request
     // follows the map request, before the window manager has mapped the window.
     if (emptyShape_) applyEmptyShape();
+    // The window manager puts a window it maps on top of its layer. Asked now, the restack of
+    // the hook (the settings dialog's, above the mascot) reaches it right behind the map request;
+    // asked only once the map is seen, the mascot stands above the dialog for a round trip.
+    if (QWidget::isVisible() && shownHook_) shownHook_();
 }
 
 void MascotWidget::resize(float w, float h) {
