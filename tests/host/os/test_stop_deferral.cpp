@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "host/os/stop_deferral.h"
 
 namespace zuna::os {
@@ -21,6 +23,11 @@ TEST(TerminalStopDeferral, AStopFromTheTerminalWaitsForTheEnd) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeFds[0]);
+        // A stop from the terminal as an interactive shell's job gets it: the default action, and
+        // a process group that is not orphaned (the kernel discards SIGTSTP in an orphaned one, as
+        // under a background runner).
+        signal(SIGTSTP, SIG_DFL);
+        setpgid(0, 0);
         {
             TerminalStopDeferral held;
             raise(SIGTSTP);
