@@ -367,22 +367,22 @@ void Form2Logic::VScroll1_Scroll() {
 
 void Form2Logic::Change(TextBox b) {
     const int i = IndexOf(b);
-    if (i < 4)
-        Text1_Change(i);
-    else if (i < 6)
-        Text2_Change(i - 4);
+    if (i < IndexOf(TextBox::Text2_0))
+        Text1_Change(i - IndexOf(TextBox::Text1_0));
+    else if (i < IndexOf(TextBox::Text3_0))
+        Text2_Change(i - IndexOf(TextBox::Text2_0));
     else
-        Text3_Change(i - 6);
+        Text3_Change(i - IndexOf(TextBox::Text3_0));
 }
 
 void Form2Logic::GotFocus(TextBox b) {
     const int i = IndexOf(b);
-    if (i < 4)
-        Text1_GotFocus(i);
-    else if (i < 6)
-        Text2_GotFocus(i - 4);
+    if (i < IndexOf(TextBox::Text2_0))
+        Text1_GotFocus(i - IndexOf(TextBox::Text1_0));
+    else if (i < IndexOf(TextBox::Text3_0))
+        Text2_GotFocus(i - IndexOf(TextBox::Text2_0));
     else
-        Text3_GotFocus(i - 6);
+        Text3_GotFocus(i - IndexOf(TextBox::Text3_0));
 }
 
 }  // namespace zuna
