@@ -48,7 +48,7 @@ enum class Caption : int {
     Label6_0,  // lower end of the scroll range
     Label6_1,  // upper end of the scroll range
 };
-inline constexpr int kCaptionCount = 10;
+inline constexpr int kCaptionCount = static_cast<int>(Caption::Label6_1) + 1;
 
 // The dialog's outer size in twips.
 inline constexpr float kForm2Width = 4392;
