@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(world.dialogs.messages.empty(), "a run that goes on shows nothing");
     Check(f.FILE_NAM == zuna::Trim(text.substr(0, end)) && zuna::Exist_File(*f.P.sys, f.FILE_NAM),
           "the picture is the trimmed path before the switches, and it exists");
-    Check(f.MOVE_MODE >= 0 && f.MOVE_MODE <= 5, "motion mode 0..5");
+    Check(f.MOVE_MODE >= zuna::kStill && f.MOVE_MODE <= zuna::kLastMoveMode, "a motion mode");
     switch (f.MOVE_MODE) {
         case 2:
             Check(f.MOV_KORE_DX != 0 || f.MOV_KORE_DY != 0, "a rectangle path has a size");

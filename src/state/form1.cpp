@@ -2,15 +2,9 @@
 
 namespace zuna {
 
-const std::array<const char*, kMenuCount> kMenuCaptions = {
-    "終了",           "最小化", "複製",         "追加",       "-",        "設定時刻に表示",
-    "いない時に表示", "-",      "絵の自動切替", "絵を替える", "-",        "設定",
-    "絵の編集",       "-",      "こそこそ",     "これこれ",   "ぶるぶる", "くるくる",
-    "てんめつ",       "-",      "説明"};
-
 Form1::Form1(const Platform& platform) : P(platform) {
     menu_popup.reserve(kMenuCount);
-    for (const char* c : kMenuCaptions) menu_popup.push_back(MenuItem{c, false, true});
+    for (const PopupItem& i : kPopupItems) menu_popup.push_back(MenuItem{i.caption, false, true});
 }
 
 int Form1::TPPX() const {

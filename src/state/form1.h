@@ -3,32 +3,18 @@
 // the settings dialog all read and write, made of one small record per role, together with the
 // platform it lives on.
 
-#include <array>
 #include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "state/file_list.h"
+#include "state/motions.h"
 #include "state/platform.h"
+#include "state/popup.h"
 #include "text/datetime.h"
 
 namespace zuna {
-
-// Indexes of the popup items, as their captions resolve (see menu_inx).
-inline constexpr int kMenuCount = 21;
-extern const std::array<const char*, kMenuCount> kMenuCaptions;
-
-// The motion modes, the values of MOVE_MODE; the popup's motion items follow this order.
-enum MoveMode : int16_t {
-    kStill = 0,     // no motion
-    kKosoKoso = 1,  // "こそこそ": sneaks about and flees the cursor
-    kKoreKore = 2,  // "これこれ": walks a rectangle round its home
-    kBuruBuru = 3,  // "ぶるぶる": shakes
-    kKuruKuru = 4,  // "くるくる": circles
-    kTenMetsu = 5,  // "てんめつ": blinks
-    kLastMoveMode = kTenMetsu,
-};
 
 // Working variables of the motion tick; they live for the whole process.
 struct MotionVars {
@@ -56,8 +42,9 @@ struct AppearanceVars {
 };
 
 // The settings of one mascot: its section of the settings file in settings mode, the command
-// line in command-line mode; the settings dialog edits them.
-struct MascotSettings {
+// line in command-line mode; the settings dialog edits them. The motions' parameters
+// (MOV_KORE_DX, ..., MOV_TEN_S) are the part in MotionSettings, described in state/motions.h.
+struct MascotSettings : MotionSettings {
     std::string FILE_NAM;
     int16_t TMR_MOD = 0;
     int16_t TMR_H = 0;
@@ -71,12 +58,6 @@ struct MascotSettings {
     // Twips. Kept in 32 bits so that screens wider or taller than 2184 pixels work.
     int32_t OX = 0;
     int32_t OY = 0;
-    int16_t MOV_KORE_DX = 0;
-    int16_t MOV_KORE_DY = 0;
-    int16_t MOV_KORE_SP = 0;
-    int16_t MOV_BURU_DXY = 0;
-    int16_t MOV_KURU_R = 0;
-    float MOV_TEN_S = 0;
     bool animate = false;  // the setting "animate": an animated picture shows all its frames
 };
 
@@ -127,7 +108,7 @@ struct RunState {
 
 // The window's child controls.
 struct Controls {
-    std::vector<MenuItem> menu_popup;  // menu_popup(0)..menu_popup(20)
+    std::vector<MenuItem> menu_popup;  // the items of kPopupItems, in its order
     FileList File1;
 };
 

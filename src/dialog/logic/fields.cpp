@@ -8,39 +8,51 @@
 
 namespace zuna {
 
+namespace {
+
+// A field's code in ACTIVE_FIELD: the boxes in order from 1, the folder box left out.
+int16_t CodeOf(TextBox b) {
+    const int i = IndexOf(b);
+    if (b == TextBox::Text2_0) return 0;
+    return static_cast<int16_t>(i < IndexOf(TextBox::Text2_0) ? i + 1 : i);
+}
+
+}  // namespace
+
+const MotionParameter& ParameterOf(TextBox motionField) {
+    return kMotionParameters[IndexOf(motionField) - IndexOf(TextBox::Text3_0)];
+}
+
 FieldRange RangeOf(TextBox b, ScreenPixels s) {
+    if (IsMotionField(b)) {
+        const DialogField& d = ParameterOf(b).field;
+        const int max = d.upper == DialogField::kScreenWidth    ? s.W
+                        : d.upper == DialogField::kScreenHeight ? s.H
+                                                                : d.max;
+        return {CodeOf(b), d.min, max, d.scale};
+    }
     switch (b) {
         case TextBox::Text1_0:
-            return {1, -1, 23, 1};
+            return {CodeOf(b), -1, 23, 1};
         case TextBox::Text1_1:
-            return {2, 0, 59, 1};
+            return {CodeOf(b), 0, 59, 1};
         case TextBox::Text1_2:
-            return {3, 1, 590, 10};
+            return {CodeOf(b), 1, 590, 10};
         case TextBox::Text1_3:
-            return {4, 1, 360, 1};
+            return {CodeOf(b), 1, 360, 1};
         case TextBox::Text2_0:
-            return {0, 0, 0, 1};
+            return {CodeOf(b), 0, 0, 1};
         case TextBox::Text2_1:
-            return {5, 1, 60, 1};
-        case TextBox::Text3_0:
-            return {6, 0, s.W, 1};
-        case TextBox::Text3_1:
-            return {7, 0, s.H, 1};
-        case TextBox::Text3_2:
-            return {8, 1, 30, 1};
-        case TextBox::Text3_3:
-            return {9, 2, 50, 1};
-        case TextBox::Text3_4:
-            return {10, 2, 100, 1};
-        case TextBox::Text3_5:
-            return {11, 2, 100, 10};
+            return {CodeOf(b), 1, 60, 1};
+        default:
+            break;
     }
     return {};
 }
 
 bool BoxOfCode(int16_t code, TextBox& b) {
-    if (code < 1 || code > 11) return false;
-    b = code <= 4 ? BoxAt(code - 1) : BoxAt(code);
+    if (code < 1 || code >= kTextBoxCount) return false;
+    b = code <= IndexOf(TextBox::Text2_0) ? BoxAt(code - 1) : BoxAt(code);
     return true;
 }
 
@@ -55,7 +67,8 @@ bool IsMotionField(TextBox b) {
 std::string LowerEndText(TextBox b, ScreenPixels s) {
     const FieldRange r = RangeOf(b, s);
     if (b == TextBox::Text1_0) return form2_text::kEveryHour;
-    if (b == TextBox::Text3_5) return Format0_0(static_cast<float>(r.min) / 10.0f);
+    // A motion field in tenths shows its lower end with its one decimal.
+    if (IsMotionField(b) && r.scale == 10) return Format0_0(static_cast<float>(r.min) / 10.0f);
     if (r.scale == 10) return SingleText(static_cast<float>(r.min) / 10.0f);
     return DecimalText(r.min);
 }
@@ -91,7 +104,7 @@ bool AcceptedValue(TextBox b, const std::string& text, ScreenPixels s) {
             return v > 0 && v <= 60;
         }
         default: {
-            const float f = b == TextBox::Text3_5 ? x * 10.0f : x;
+            const float f = x * static_cast<float>(r.scale);
             return f >= r.min && f <= r.max;
         }
     }

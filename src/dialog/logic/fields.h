@@ -6,8 +6,16 @@
 #include <string>
 
 #include "dialog/logic/form2_view.h"
+#include "state/motions.h"
 
 namespace zuna {
+
+// The motion field Text3(k), the k-th parameter's of kMotionParameters.
+constexpr TextBox MotionBox(int k) {
+    return BoxAt(IndexOf(TextBox::Text3_0) + k);
+}
+static_assert(kTextBoxCount == IndexOf(TextBox::Text3_0) + kMotionParameterCount,
+              "one motion field for each motion parameter");
 
 struct FieldRange {
     int16_t code = 0;  // the value of ACTIVE_FIELD; 0 for the folder, which is never active
@@ -27,6 +35,8 @@ FieldRange RangeOf(TextBox b, ScreenPixels s);
 bool BoxOfCode(int16_t code, TextBox& b);
 bool HasActiveFlag(TextBox b);
 bool IsMotionField(TextBox b);
+// The parameter a motion field edits.
+const MotionParameter& ParameterOf(TextBox motionField);
 
 // Label6(0) and Label6(1) while the field is active.
 std::string LowerEndText(TextBox b, ScreenPixels s);

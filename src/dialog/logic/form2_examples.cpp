@@ -18,11 +18,6 @@ constexpr const char* kUsageHeading = "■用法";
 constexpr int16_t kUsageLine = 8;
 constexpr const char* kUsagePointer = "Pointer3.gif";
 constexpr const char* kFlyPicture = "Rupi.gif";
-constexpr const char* kSetTimeItem = "設定時刻に表示";
-constexpr const char* kAwayItem = "いない時に表示";
-constexpr const char* kSwitchItem = "絵の自動切替";
-constexpr const char* kFirstMotionItem = "こそこそ";
-constexpr int kMotionItems = 5;
 constexpr int16_t kExampleShake = 5;
 constexpr int kFlyPause = 100;
 constexpr const char* kEditorProgram = "zuna-memo";
@@ -68,7 +63,7 @@ int HexDigit(char c) {
 
 void KoreKoreExample(Form1& f, Form2Logic& dialog) {
     // Cancel puts this back, so the pointer shakes gently whatever the field held.
-    dialog.SAVE_BURU_DXY = kExampleShake;
+    dialog.SAVE.MOV_BURU_DXY = kExampleShake;
     caution(f, kUsageHeading, kUsageLine, kUsagePointer);
     dialog.Command2_Click(1);
 }
@@ -77,16 +72,16 @@ void FlyExample(Form1& f, Form2Logic& dialog) {
     f.P.timer2->setEnabled(false);
     f.AUTO_CHANGER = 0;
     f.TMR_MOD = 0;
-    for (const char* cap : {kSetTimeItem, kAwayItem, kSwitchItem})
-        if (MenuItem* item = ItemByCaption(f, cap)) item->checked = false;
+    for (PopupCommand c :
+         {PopupCommand::kAtSetTime, PopupCommand::kWhenAway, PopupCommand::kAutoChange})
+        if (MenuItem* item = ItemByCaption(f, CaptionOf(c))) item->checked = false;
 
     // Sneaking only, the menu as a scripted mascot's: the other motions are greyed.
     f.MOVE_MODE = kKosoKoso;
-    if (ItemByCaption(f, kFirstMotionItem)) {
-        const int k0 = menu_inx(f, kFirstMotionItem);
-        for (int k = k0; k < k0 + kMotionItems && k < static_cast<int>(f.menu_popup.size()); ++k) {
-            f.menu_popup[k].checked = k == k0;
-            f.menu_popup[k].enabled = k == k0;
+    for (int k = kKosoKoso; k <= kLastMoveMode; ++k) {
+        if (MenuItem* item = ItemByCaption(f, MotionCaption(k))) {
+            item->checked = k == kKosoKoso;
+            item->enabled = k == kKosoKoso;
         }
     }
 

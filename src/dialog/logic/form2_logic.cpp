@@ -22,8 +22,16 @@ constexpr uint32_t kYellow = RGB(255, 255, 0);
 TextBox Text1(int k) {
     return BoxAt(IndexOf(TextBox::Text1_0) + k);
 }
-TextBox Text3(int k) {
-    return BoxAt(IndexOf(TextBox::Text3_0) + k);
+
+// The section captions Label4(0) to Label4(2), then one for each motion with parameters.
+constexpr int kFirstMotionSection = 3;
+static_assert(static_cast<int>(Caption::Label4_6) + 1 ==
+                  kFirstMotionSection + MotionsWithParameters(),
+              "one section caption for each motion with parameters");
+
+// A motion field's text: its number, or seconds with one decimal.
+std::string MotionText(const MotionSettings& s, const MotionParameter& p) {
+    return p.member.whole ? DecimalText(s.*p.member.whole) : Format0_0(s.*p.member.single);
 }
 
 // A position read from the file is kept unless part of the dialog would lie off the screen;
@@ -90,14 +98,17 @@ void Form2Logic::Form_Load() {
     }
     view_.move(left, top);
 
-    const bool marked[7] = {f_.TMR_MOD == 1,           f_.TMR_MOD == 2,
-                            f_.AUTO_CHANGER != 0,      f_.MOVE_MODE == kKoreKore,
-                            f_.MOVE_MODE == kBuruBuru, f_.MOVE_MODE == kKuruKuru,
-                            f_.MOVE_MODE == kTenMetsu};
-    for (int i = 0; i < 7; ++i)
-        view_.setCaption(static_cast<Caption>(i),
-                         std::string(marked[i] ? form2_text::kMarkOn : form2_text::kMarkOff) +
-                             form2_text::kSections[i]);
+    const auto mark = [this](int section, bool on) {
+        view_.setCaption(static_cast<Caption>(section),
+                         std::string(on ? form2_text::kMarkOn : form2_text::kMarkOff) +
+                             form2_text::kSections[section]);
+    };
+    mark(0, f_.TMR_MOD == 1);
+    mark(1, f_.TMR_MOD == 2);
+    mark(2, f_.AUTO_CHANGER != 0);
+    int section = kFirstMotionSection;
+    for (int k = 0; k < kMotionParameterCount; ++k)
+        if (FirstOfItsMotion(k)) mark(section++, f_.MOVE_MODE == kMotionParameters[k].mode);
 
     filling_ = true;
     view_.setText(TextBox::Text1_0,
@@ -109,25 +120,16 @@ void Form2Logic::Form_Load() {
     view_.setTopChecked(topmost.empty() || RoundTo16(Val(topmost)) != 0);
     view_.setText(TextBox::Text2_0, f_.FOLDER);
     view_.setText(TextBox::Text2_1, DecimalText(f_.AUTO_MIN));
-    view_.setText(TextBox::Text3_0, DecimalText(f_.MOV_KORE_DX));
-    view_.setText(TextBox::Text3_1, DecimalText(f_.MOV_KORE_DY));
-    view_.setText(TextBox::Text3_2, DecimalText(f_.MOV_KORE_SP));
-    view_.setText(TextBox::Text3_3, DecimalText(f_.MOV_BURU_DXY));
-    view_.setText(TextBox::Text3_4, DecimalText(f_.MOV_KURU_R));
-    view_.setText(TextBox::Text3_5, Format0_0(f_.MOV_TEN_S));
+    for (int k = 0; k < kMotionParameterCount; ++k)
+        view_.setText(MotionBox(k), MotionText(f_, kMotionParameters[k]));
     filling_ = false;
 
     for (int k = 0; k < 4; ++k) Text1_Change(k);
     Text2_Change(0);
     Text2_Change(1);
-    for (int k = 0; k < 6; ++k) Text3_Change(k);
+    for (int k = 0; k < kMotionParameterCount; ++k) Text3_Change(k);
 
-    SAVE_KORE_DX = f_.MOV_KORE_DX;
-    SAVE_KORE_DY = f_.MOV_KORE_DY;
-    SAVE_KORE_SP = f_.MOV_KORE_SP;
-    SAVE_BURU_DXY = f_.MOV_BURU_DXY;
-    SAVE_KURU_R = f_.MOV_KURU_R;
-    SAVE_TEN_S = f_.MOV_TEN_S;
+    SAVE = f_;
 
     view_.showOnTop();
     view_.setFocus(TextBox::Text1_0);
@@ -135,12 +137,7 @@ void Form2Logic::Form_Load() {
 
 void Form2Logic::Command2_Click(int index) {
     if (index == 1) {
-        f_.MOV_KORE_DX = SAVE_KORE_DX;
-        f_.MOV_KORE_DY = SAVE_KORE_DY;
-        f_.MOV_KORE_SP = SAVE_KORE_SP;
-        f_.MOV_BURU_DXY = SAVE_BURU_DXY;
-        f_.MOV_KURU_R = SAVE_KURU_R;
-        f_.MOV_TEN_S = SAVE_TEN_S;
+        static_cast<MotionSettings&>(f_) = SAVE;
         view_.close();
         return;
     }
@@ -202,16 +199,16 @@ void Form2Logic::commit() {
     INI_Write_CAP(f_, key::kAutoChangeMin, trimmed(TextBox::Text2_1));
     f_.AUTO_MIN = RoundTo16(Val(text(TextBox::Text2_1)));
 
-    static const char* const keys[5] = {key::kKoreDX, key::kKoreDY, key::kKoreSP, key::kBuruDXY,
-                                        key::kKuruR};
-    int16_t* const members[5] = {&f_.MOV_KORE_DX, &f_.MOV_KORE_DY, &f_.MOV_KORE_SP,
-                                 &f_.MOV_BURU_DXY, &f_.MOV_KURU_R};
-    for (int k = 0; k < 5; ++k) {
-        INI_Write_CAP(f_, keys[k], trimmed(Text3(k)));
-        *members[k] = RoundTo16(Val(text(Text3(k))));
+    // The motion values as typed, trimmed; the mascot's numbers as they read.
+    for (int k = 0; k < kMotionParameterCount; ++k) {
+        const MotionParameter& p = kMotionParameters[k];
+        INI_Write_CAP(f_, p.key, trimmed(MotionBox(k)));
+        const double v = Val(text(MotionBox(k)));
+        if (p.member.whole)
+            f_.*p.member.whole = RoundTo16(v);
+        else
+            f_.*p.member.single = ToSingle(v);
     }
-    INI_Write_CAP(f_, key::kTenS, trimmed(TextBox::Text3_5));
-    f_.MOV_TEN_S = ToSingle(Val(text(TextBox::Text3_5)));
 }
 
 void Form2Logic::Form_QueryUnload() {
@@ -261,7 +258,7 @@ void Form2Logic::Scroll_To_Text() {
     std::string t;
     if (b == TextBox::Text1_0)
         t = v < 0 ? std::string(form2_text::kEveryHour) : DecimalText(v);
-    else if (b == TextBox::Text1_2 || b == TextBox::Text3_5)
+    else if (RangeOf(b, {}).scale == 10)
         t = Format0_0(static_cast<float>(v) / 10.0f);
     else
         t = DecimalText(v);
@@ -325,8 +322,9 @@ void Form2Logic::Text2_Change(int k) {
 }
 
 void Form2Logic::Text3_Change(int k) {
-    if (filling_ || k < 0 || k > 5) return;
-    const TextBox b = Text3(k);
+    if (filling_ || k < 0 || k >= kMotionParameterCount) return;
+    const TextBox b = MotionBox(k);
+    const MotionParameter& p = kMotionParameters[k];
     activate(b);
     if (Val(view_.text(TextBox::Text3_0)) == 0 && Val(view_.text(TextBox::Text3_1)) == 0) {
         setValid(TextBox::Text3_0, false);
@@ -334,32 +332,18 @@ void Form2Logic::Text3_Change(int k) {
     }
     setValid(b, true);
     const float d = ToSingle(Val(view_.text(b)));
-    const float v = k == 5 ? d * 10.0f : d;
+    const float scale = static_cast<float>(p.field.scale);
+    const float v = d * scale;
     if (v < view_.scrollMin() || v > view_.scrollMax()) {
         setValid(b, false);
         return;
     }
     view_.setScrollValue(RoundTo16(v));
-    switch (k) {
-        case 0:
-            f_.MOV_KORE_DX = RoundTo16(v);
-            break;
-        case 1:
-            f_.MOV_KORE_DY = RoundTo16(v);
-            break;
-        case 2:
-            f_.MOV_KORE_SP = RoundTo16(v);
-            break;
-        case 3:
-            f_.MOV_BURU_DXY = RoundTo16(v);
-            break;
-        case 4:
-            f_.MOV_KURU_R = RoundTo16(v);
-            break;
-        default:
-            f_.MOV_TEN_S = v / 10.0f;
-            break;
-    }
+    // The running mascot takes it at its next tick.
+    if (p.member.whole)
+        f_.*p.member.whole = RoundTo16(v);
+    else
+        f_.*p.member.single = v / scale;
 }
 
 void Form2Logic::Text1_GotFocus(int k) {
@@ -371,7 +355,7 @@ void Form2Logic::Text2_GotFocus(int k) {
 }
 
 void Form2Logic::Text3_GotFocus(int k) {
-    if (k >= 0 && k <= 5) activate(Text3(k));
+    if (k >= 0 && k < kMotionParameterCount) activate(MotionBox(k));
 }
 
 void Form2Logic::VScroll1_Change() {
@@ -383,22 +367,22 @@ void Form2Logic::VScroll1_Scroll() {
 
 void Form2Logic::Change(TextBox b) {
     const int i = IndexOf(b);
-    if (i < 4)
-        Text1_Change(i);
-    else if (i < 6)
-        Text2_Change(i - 4);
+    if (i < IndexOf(TextBox::Text2_0))
+        Text1_Change(i - IndexOf(TextBox::Text1_0));
+    else if (i < IndexOf(TextBox::Text3_0))
+        Text2_Change(i - IndexOf(TextBox::Text2_0));
     else
-        Text3_Change(i - 6);
+        Text3_Change(i - IndexOf(TextBox::Text3_0));
 }
 
 void Form2Logic::GotFocus(TextBox b) {
     const int i = IndexOf(b);
-    if (i < 4)
-        Text1_GotFocus(i);
-    else if (i < 6)
-        Text2_GotFocus(i - 4);
+    if (i < IndexOf(TextBox::Text2_0))
+        Text1_GotFocus(i - IndexOf(TextBox::Text1_0));
+    else if (i < IndexOf(TextBox::Text3_0))
+        Text2_GotFocus(i - IndexOf(TextBox::Text2_0));
     else
-        Text3_GotFocus(i - 6);
+        Text3_GotFocus(i - IndexOf(TextBox::Text3_0));
 }
 
 }  // namespace zuna

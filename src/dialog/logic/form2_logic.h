@@ -54,12 +54,9 @@ public:
 
     int16_t ACTIVE_FIELD = 0;
     int16_t RANGE_SETTING = 0;
-    int16_t SAVE_KORE_DX = 0;
-    int16_t SAVE_KORE_DY = 0;
-    int16_t SAVE_KORE_SP = 0;
-    int16_t SAVE_BURU_DXY = 0;
-    int16_t SAVE_KURU_R = 0;
-    float SAVE_TEN_S = 0;
+    // The motion values as they stood when the dialog loaded (SAVE.MOV_KORE_DX, ...), which
+    // Cancel puts back.
+    MotionSettings SAVE;
 
     // Counts the pictures of a folder, like the mascot's own list.
     FileList File1;

@@ -1,15 +1,29 @@
 #pragma once
 // The settings dialog's own texts.
 
+#include <array>
+
+#include "state/motions.h"
+#include "state/popup.h"
+
 namespace zuna::form2_text {
 
 inline constexpr const char* kCaption = "設定";
 
 inline constexpr const char* kMarkOn = "■";
 inline constexpr const char* kMarkOff = "□";
-inline constexpr const char* kSections[7] = {"設定時刻に表示", "いない時に表示", "絵の自動切替",
-                                             "これこれ",       "ぶるぶる",       "くるくる",
-                                             "てんめつ"};
+
+// The section captions Label4(0), Label4(1), ...: the appearances and the picture switching,
+// then one for each motion with parameters, named as its popup item.
+using Sections = std::array<const char*, 3 + MotionsWithParameters()>;
+constexpr Sections SectionCaptions() {
+    Sections s{"設定時刻に表示", "いない時に表示", "絵の自動切替"};
+    std::size_t n = 3;
+    for (int k = 0; k < kMotionParameterCount; ++k)
+        if (FirstOfItsMotion(k)) s[n++] = MotionCaption(kMotionParameters[k].mode);
+    return s;
+}
+inline constexpr Sections kSections = SectionCaptions();
 
 inline constexpr const char* kEveryHour = "*";
 inline constexpr const char* kFolderWrong = "場所の指定が誤っています";

@@ -19,6 +19,7 @@ enum class TextBox : int {
     Text1_3,  // idle minutes
     Text2_0,  // picture folder
     Text2_1,  // switching interval
+    // The motion fields Text3(k), one for each row of kMotionParameters (state/motions.h).
     Text3_0,  // rectangle width
     Text3_1,  // rectangle height
     Text3_2,  // rectangle step
@@ -26,11 +27,11 @@ enum class TextBox : int {
     Text3_4,  // circle radius
     Text3_5,  // blink period, seconds with one decimal
 };
-inline constexpr int kTextBoxCount = 12;
-inline int IndexOf(TextBox b) {
+inline constexpr int kTextBoxCount = static_cast<int>(TextBox::Text3_5) + 1;
+constexpr int IndexOf(TextBox b) {
     return static_cast<int>(b);
 }
-inline TextBox BoxAt(int i) {
+constexpr TextBox BoxAt(int i) {
     return static_cast<TextBox>(i);
 }
 
@@ -47,7 +48,7 @@ enum class Caption : int {
     Label6_0,  // lower end of the scroll range
     Label6_1,  // upper end of the scroll range
 };
-inline constexpr int kCaptionCount = 10;
+inline constexpr int kCaptionCount = static_cast<int>(Caption::Label6_1) + 1;
 
 // The dialog's outer size in twips.
 inline constexpr float kForm2Width = 4392;

@@ -1,7 +1,5 @@
 #include "mascot/behaviour/menu.h"
 
-#include <array>
-
 #include "mascot/core/settings.h"
 #include "mascot/core/settings_keys.h"
 #include "mascot/outline/make_rgn.h"
@@ -12,29 +10,13 @@
 namespace zuna {
 namespace {
 
-constexpr const char* kQuit = "終了";
-constexpr const char* kMinimize = "最小化";
-constexpr const char* kDuplicate = "複製";
-constexpr const char* kAnother = "追加";
-constexpr const char* kAtSetTime = "設定時刻に表示";
-constexpr const char* kWhenAway = "いない時に表示";
-constexpr const char* kAutoChange = "絵の自動切替";
-constexpr const char* kChangePicture = "絵を替える";
-constexpr const char* kSettings = "設定";
-constexpr const char* kEditPicture = "絵の編集";
-constexpr const char* kExplanation = "説明";
-// The motion items in mode order: the first is mode 1.
-constexpr std::array<const char*, 5> kMotionItems = {"こそこそ", "これこれ", "ぶるぶる", "くるくる",
-                                                     "てんめつ"};
-constexpr const char* kBlinkItem = "てんめつ";
-
 // Settings keys live in the numbered instance's section; a scripted mascot writes none.
 void WriteKey(Form1& f, const std::string& item, const std::string& value) {
     if (f.settingsMode()) INI_Write_CAP(f, item, value);
 }
 
 // One appearance item: checking it arms its mode and minimises the mascot until then.
-void ToggleAppearance(Form1& f, int16_t index, const char* otherItem, int16_t mode,
+void ToggleAppearance(Form1& f, int16_t index, PopupCommand otherItem, int16_t mode,
                       const char* ownKey, const char* otherKey) {
     MenuItem& item = f.menu_popup[index];
     item.checked = !item.checked;
@@ -42,7 +24,7 @@ void ToggleAppearance(Form1& f, int16_t index, const char* otherItem, int16_t mo
         f.window().minimize();
         WriteKey(f, ownKey, "1");
         WriteKey(f, otherKey, "0");
-        f.menu_popup[menu_inx(f, otherItem)].checked = false;
+        f.menu_popup[menu_inx(f, CaptionOf(otherItem))].checked = false;
         f.TMR_MOD = mode;
         f.P.timer2->setEnabled(true);
     } else {
@@ -65,21 +47,16 @@ void ToggleAutoChange(Form1& f, int16_t index) {
     }
 }
 
-void ChooseMotion(Form1& f, int16_t index) {
-    const int16_t k0 = menu_inx(f, kMotionItems[0]);
-    for (int k = k0; k < k0 + static_cast<int>(kMotionItems.size()); ++k)
-        if (k != index && k < static_cast<int>(f.menu_popup.size()))
-            f.menu_popup[static_cast<std::size_t>(k)].checked = false;
+// At most one motion item is checked: the chosen one, unless choosing it took its mark away.
+void ChooseMotion(Form1& f, int16_t index, MoveMode mode) {
+    for (int k = kKosoKoso; k <= kLastMoveMode; ++k) {
+        const int16_t i = menu_inx(f, MotionCaption(k));
+        if (i != index) f.menu_popup[i].checked = false;
+    }
     MenuItem& item = f.menu_popup[index];
     item.checked = !item.checked;
-    f.MOVE_MODE = item.checked ? static_cast<int16_t>(index - k0 + kKosoKoso) : int16_t{kStill};
+    f.MOVE_MODE = item.checked ? mode : kStill;
     WriteKey(f, key::kMove, SignedSpaceText(f.MOVE_MODE));
-}
-
-bool IsMotionItem(const std::string& caption) {
-    for (const char* c : kMotionItems)
-        if (caption == c) return true;
-    return false;
 }
 
 // A web address is handed over as it is; anything else names a file.
@@ -102,46 +79,56 @@ bool IsWebAddress(const std::string& text) {
 void menu_popup_Click(Form1& f, int16_t Index) {
     if (Index < 0 || static_cast<std::size_t>(Index) >= f.menu_popup.size()) return;
     // The right-click paused blinking while the menu was open.
-    if (f.menu_popup[menu_inx(f, kBlinkItem)].checked) f.MOVE_MODE = kTenMetsu;
+    if (f.menu_popup[menu_inx(f, MotionCaption(kTenMetsu))].checked) f.MOVE_MODE = kTenMetsu;
 
-    const std::string caption = f.menu_popup[Index].caption;
-    if (caption == kQuit) {
-        f.window().closeWindow();
-        return;
-    }
-    if (caption == kDuplicate) {
-        Hukusei(f);
-        return;
-    }
-    if (caption == kAnother) {
-        // The new process numbers itself as the next free instance.
-        f.P.sys->startDetached(f.P.sys->exePath(), {});
-        return;
-    }
-
-    if (caption == kMinimize) {
-        f.window().minimize();
-    } else if (caption == kAtSetTime) {
-        ToggleAppearance(f, Index, kWhenAway, 1, key::kSet, key::kSsv);
-    } else if (caption == kWhenAway) {
-        ToggleAppearance(f, Index, kAtSetTime, 2, key::kSsv, key::kSet);
-    } else if (caption == kAutoChange) {
-        ToggleAutoChange(f, Index);
-    } else if (caption == kChangePicture) {
-        const std::string path = Select_Pic_File(f);
-        if (!path.empty()) {
-            f.FILE_NAM = path;
-            Make_Rgn(f);
+    // The command is the caption's; a caption of no item does nothing, as a separator.
+    const PopupItem* chosen = PopupItemOf(f.menu_popup[Index].caption);
+    switch (chosen ? chosen->command : PopupCommand::kSeparator) {
+        case PopupCommand::kQuit:
+            f.window().closeWindow();
+            return;
+        case PopupCommand::kDuplicate:
+            Hukusei(f);
+            return;
+        case PopupCommand::kAnother:
+            // The new process numbers itself as the next free instance.
+            f.P.sys->startDetached(f.P.sys->exePath(), {});
+            return;
+        case PopupCommand::kMinimize:
+            f.window().minimize();
+            break;
+        case PopupCommand::kAtSetTime:
+            ToggleAppearance(f, Index, PopupCommand::kWhenAway, 1, key::kSet, key::kSsv);
+            break;
+        case PopupCommand::kWhenAway:
+            ToggleAppearance(f, Index, PopupCommand::kAtSetTime, 2, key::kSsv, key::kSet);
+            break;
+        case PopupCommand::kAutoChange:
+            ToggleAutoChange(f, Index);
+            break;
+        case PopupCommand::kChangePicture: {
+            const std::string path = Select_Pic_File(f);
+            if (!path.empty()) {
+                f.FILE_NAM = path;
+                Make_Rgn(f);
+            }
+            break;
         }
-    } else if (caption == kSettings) {
-        f.P.settingsDialog->showDialog(false);
-    } else if (caption == kEditPicture) {
-        Shell_Open(f, f.window().handle(), f.FILE_NAM, "");
-    } else if (IsMotionItem(caption)) {
-        ChooseMotion(f, Index);
-    } else if (caption == kExplanation) {
-        // Shipped beside the executable, wherever the mascot was started from.
-        Shell_Open(f, f.window().handle(), ExeFolderSlash(f) + ExeName(f) + ".txt", "");
+        case PopupCommand::kSettings:
+            f.P.settingsDialog->showDialog(false);
+            break;
+        case PopupCommand::kEditPicture:
+            Shell_Open(f, f.window().handle(), f.FILE_NAM, "");
+            break;
+        case PopupCommand::kMotion:
+            ChooseMotion(f, Index, chosen->mode);
+            break;
+        case PopupCommand::kExplanation:
+            // Shipped beside the executable, wherever the mascot was started from.
+            Shell_Open(f, f.window().handle(), ExeFolderSlash(f) + ExeName(f) + ".txt", "");
+            break;
+        case PopupCommand::kSeparator:
+            break;
     }
     SetTimer1Interval(f);
 }
@@ -152,22 +139,11 @@ std::string HukuseiArguments(Form1& f) {
                     static_cast<float>(f.CAP_H);
     std::string a = f.FILE_NAM + " /M=" + DecimalText(f.MOVE_MODE) + "/X=" + SingleText(x) +
                     "/Y=" + SingleText(y);
-    switch (f.MOVE_MODE) {
-        case kKoreKore:
-            a += "/P1=" + SignedSpaceText(f.MOV_KORE_DX) + "/P2=" + SignedSpaceText(f.MOV_KORE_DY) +
-                 "/P3=" + SignedSpaceText(f.MOV_KORE_SP);
-            break;
-        case kBuruBuru:
-            a += "/P1=" + SignedSpaceText(f.MOV_BURU_DXY);
-            break;
-        case kKuruKuru:
-            a += "/P1=" + SignedSpaceText(f.MOV_KURU_R);
-            break;
-        case kTenMetsu:
-            a += "/P1=" + SignedSpaceSingle(f.MOV_TEN_S);
-            break;
-        default:
-            break;
+    for (const MotionParameter& p : kMotionParameters) {
+        if (p.mode != f.MOVE_MODE) continue;
+        a += p.argSwitch;
+        a += p.member.whole ? SignedSpaceText(f.*p.member.whole)
+                            : SignedSpaceSingle(f.*p.member.single);
     }
     return a;
 }

@@ -7,6 +7,20 @@
 #include "text/text.h"
 
 namespace zuna {
+namespace {
+
+// A parameter's switch must end the picture path like the others.
+constexpr bool EverySwitchIsAKey() {
+    for (const MotionParameter& p : kMotionParameters) {
+        bool found = false;
+        for (const char* key : kSwitchKeys) found = found || std::string_view(key) == p.argSwitch;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(EverySwitchIsAKey(), "every motion parameter's switch is in kSwitchKeys");
+
+}  // namespace
 
 std::size_t PicturePathEnd(const std::string& text) {
     // Paths are full of "/": only a "/" that begins a switch key ends the path, the key in any
@@ -41,9 +55,11 @@ void CommandLineMode(Form1& f) {
         f.FILE_NAM.clear();
         return;
     }
-    for (const char* cap : {"設定時刻に表示", "いない時に表示", "絵の自動切替", "設定"})
-        f.menu_popup[menu_inx(f, cap)].enabled = false;
-    for (int i = 14; i <= 18; ++i) f.menu_popup[i].checked = false;
+    for (PopupCommand c : {PopupCommand::kAtSetTime, PopupCommand::kWhenAway,
+                           PopupCommand::kAutoChange, PopupCommand::kSettings})
+        f.menu_popup[menu_inx(f, CaptionOf(c))].enabled = false;
+    for (int k = kKosoKoso; k <= kLastMoveMode; ++k)
+        f.menu_popup[menu_inx(f, MotionCaption(k))].checked = false;
 
     f.FILE_NAM = Trim(A.substr(0, pathEnd));
     if (!Exist_File(*f.P.sys, f.FILE_NAM)) {
@@ -57,10 +73,11 @@ void CommandLineMode(Form1& f) {
         f.P.sys->endNow();
     }
     for (int k = kKosoKoso; k <= kLastMoveMode; ++k) {
+        MenuItem& item = f.menu_popup[menu_inx(f, MotionCaption(k))];
         if (k == f.MOVE_MODE)
-            f.menu_popup[13 + k].checked = true;
+            item.checked = true;
         else
-            f.menu_popup[13 + k].enabled = false;
+            item.enabled = false;
     }
     SetTimer1Interval(f);
 
@@ -70,32 +87,11 @@ void CommandLineMode(Form1& f) {
     f.OY = RoundTo32((Val(Get_Arg_Value(A, "/Y=")) - f.CAP_H) * f.TPPY());
     w.move(w.left(), static_cast<float>(f.OY));
 
-    const double p1 = Val(Get_Arg_Value(A, "/P1="));
-    const double p2 = Val(Get_Arg_Value(A, "/P2="));
-    const double p3 = Val(Get_Arg_Value(A, "/P3="));
-    switch (f.MOVE_MODE) {
-        case kKoreKore:
-            f.MOV_KORE_DX = RoundTo16(p1);
-            f.MOV_KORE_DY = RoundTo16(p2);
-            if (f.MOV_KORE_DX == 0 && f.MOV_KORE_DY == 0) f.MOV_KORE_DX = 30;
-            f.MOV_KORE_SP = RoundTo16(p3);
-            if (f.MOV_KORE_SP < 1) f.MOV_KORE_SP = 5;
-            break;
-        case kBuruBuru:
-            f.MOV_BURU_DXY = RoundTo16(p1);
-            if (f.MOV_BURU_DXY < 1) f.MOV_BURU_DXY = 5;
-            break;
-        case kKuruKuru:
-            f.MOV_KURU_R = RoundTo16(p1);
-            if (f.MOV_KURU_R < 2) f.MOV_KURU_R = 30;
-            break;
-        case kTenMetsu:
-            f.MOV_TEN_S = static_cast<float>(p1);
-            if (!(f.MOV_TEN_S >= 0.2f)) f.MOV_TEN_S = 1.0f;
-            break;
-        default:
-            break;
-    }
+    // The chosen motion's parameters only; the others stay 0.
+    for (const MotionParameter& p : kMotionParameters)
+        if (p.mode == f.MOVE_MODE) SetFromNumber(f, p, Val(Get_Arg_Value(A, p.argSwitch)));
+    for (const MotionParameter& p : kMotionParameters)
+        if (p.mode == f.MOVE_MODE) Replace(f, p, p.onCommandLine);
     f.P.timer2->setEnabled(false);
     f.AUTO_CHANGER = 0;
     f.TMR_MOD = 0;

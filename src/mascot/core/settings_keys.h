@@ -15,12 +15,8 @@ inline constexpr const char kAutoChange[] = "auto change";
 inline constexpr const char kAutoChangeFolder[] = "auto change folder";
 inline constexpr const char kAutoChangeMin[] = "auto change min";
 inline constexpr const char kMove[] = "move";
-inline constexpr const char kKoreDX[] = "koredx";
-inline constexpr const char kKoreDY[] = "koredy";
-inline constexpr const char kKoreSP[] = "koresp";
-inline constexpr const char kBuruDXY[] = "burudxy";
-inline constexpr const char kKuruR[] = "kurur";
-inline constexpr const char kTenS[] = "tens";
+// The motions' parameters ("koredx", ..., "tens") have their keys in their table,
+// kMotionParameters in state/motions.h.
 inline constexpr const char kLeft[] = "left";
 inline constexpr const char kTop[] = "top";
 inline constexpr const char kTopmost[] = "topmost";

@@ -43,12 +43,12 @@ double readValue(Form1& f, const char* key) {
 
 void loadSettings(Form1& f) {
     MascotWindow& w = f.window();
-    const int k0 = menu_inx(f, "こそこそ");
+    const char* const atSetTime = CaptionOf(PopupCommand::kAtSetTime);
 
     if (readValue(f, key::kSet) != 0) {
         f.TMR_MOD = 1;
         f.P.timer2->setEnabled(true);
-        f.menu_popup[menu_inx(f, "設定時刻に表示")].checked = true;
+        f.menu_popup[menu_inx(f, atSetTime)].checked = true;
     }
     f.TMR_H = RoundTo16(readValue(f, key::kSetH));
     f.TMR_M = RoundTo16(readValue(f, key::kSetM));
@@ -58,13 +58,13 @@ void loadSettings(Form1& f) {
     if (readValue(f, key::kSsv) != 0) {
         f.TMR_MOD = 2;
         f.P.timer2->setEnabled(true);
-        f.menu_popup[menu_inx(f, "設定時刻に表示")].checked = false;
-        f.menu_popup[menu_inx(f, "いない時に表示")].checked = true;
+        f.menu_popup[menu_inx(f, atSetTime)].checked = false;
+        f.menu_popup[menu_inx(f, CaptionOf(PopupCommand::kWhenAway))].checked = true;
     }
     f.TMR2_M = RoundTo16(readValue(f, key::kSsvM));
     if (f.TMR2_M < 1) f.TMR2_M = 5;
     f.AUTO_CHANGER = readValue(f, key::kAutoChange) != 0 ? -1 : 0;
-    f.menu_popup[menu_inx(f, "絵の自動切替")].checked = f.AUTO_CHANGER == -1;
+    f.menu_popup[menu_inx(f, CaptionOf(PopupCommand::kAutoChange))].checked = f.AUTO_CHANGER == -1;
     f.FOLDER = INI_Read_CAP(f, key::kAutoChangeFolder, 0);
     if (!Exist_Folder(*f.P.sys, f.FOLDER)) f.FOLDER = ExeFolder(f);
     f.File1.setPath(f.FOLDER);
@@ -76,20 +76,13 @@ void loadSettings(Form1& f) {
     if (move.empty()) move = "1";
     f.MOVE_MODE = RoundTo16(Val(move));
     if (f.MOVE_MODE < kStill || f.MOVE_MODE > kLastMoveMode) f.MOVE_MODE = kKosoKoso;
-    if (f.MOVE_MODE != kStill) f.menu_popup[k0 + f.MOVE_MODE - kKosoKoso].checked = true;
+    if (f.MOVE_MODE != kStill) f.menu_popup[menu_inx(f, MotionCaption(f.MOVE_MODE))].checked = true;
     SetTimer1Interval(f);
 
-    f.MOV_KORE_DX = RoundTo16(readValue(f, key::kKoreDX));
-    f.MOV_KORE_DY = RoundTo16(readValue(f, key::kKoreDY));
-    if (f.MOV_KORE_DX == 0 && f.MOV_KORE_DY == 0) f.MOV_KORE_DX = 30;
-    f.MOV_KORE_SP = RoundTo16(readValue(f, key::kKoreSP));
-    if (f.MOV_KORE_SP < 1) f.MOV_KORE_SP = 5;
-    f.MOV_BURU_DXY = RoundTo16(readValue(f, key::kBuruDXY));
-    if (f.MOV_BURU_DXY == 0) f.MOV_BURU_DXY = 5;
-    f.MOV_KURU_R = RoundTo16(readValue(f, key::kKuruR));
-    if (f.MOV_KURU_R == 0) f.MOV_KURU_R = 10;
-    f.MOV_TEN_S = static_cast<float>(readValue(f, key::kTenS));
-    if (!(f.MOV_TEN_S >= 0.2f)) f.MOV_TEN_S = 0.5f;
+    // Every parameter is read before any is replaced: the rectangle's width is replaced
+    // only when its height is 0 as well.
+    for (const MotionParameter& p : kMotionParameters) SetFromNumber(f, p, readValue(f, p.key));
+    for (const MotionParameter& p : kMotionParameters) Replace(f, p, p.atStart);
 
     w.move(static_cast<float>(readValue(f, key::kLeft)), w.top());
     f.OX = RoundTo32(w.left());

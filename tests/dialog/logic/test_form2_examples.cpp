@@ -174,7 +174,7 @@ TEST_P(FlyTest, FourFliesSneakAndTheMascotStopsAppearing) {
     world.timer2.setEnabled(true);
     item("設定時刻に表示").checked = true;
     item("絵の自動切替").checked = true;
-    if (f.MOVE_MODE > 0) f.menu_popup[13 + f.MOVE_MODE].checked = true;
+    if (f.MOVE_MODE > 0) item(MotionCaption(f.MOVE_MODE)).checked = true;
     logic.Form_Load();
     view.type(TextBox::Text3_3, "30");
     std::vector<size_t> startedAtSleep;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+#include <ostream>
+
 #include "gifwriter/gif_writer.h"
 #include "host/fake/fakes.h"
 #include "ini/ini_test_dir.h"
@@ -245,68 +249,69 @@ TEST_F(CautionTest, UsesTheEditorItStartedNotAnOlderOne) {
     }
 }
 
-TEST_F(CautionTest, AStoppedEditorGetsThePointerAtItsFrameWhollyOnTheScreen) {
-    // The screen is 1024 x 768 pixels; the pointer window 12 x (18 + 10) pixels, shaken by 5.
-    struct Case {
-        const char* name;
-        POINT frame;
-        POINT home;  // the window's top-left, pixels
-    };
-    const Case cases[] = {
-        {"frame in the middle", {300, 150}, {290, 150 - 9 - 18}},
-        {"frame at the top left", {0, 0}, {0, 0}},
-        {"frame placed off the screen", {-44, -20}, {0, 0}},
-        {"frame at the bottom right", {1020, 766}, {1024 - 12 - 5, 768 - 28 - 5}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        openEditor();
-        w.editor.answers = false;
-        w.editor.frames[kEditor] = c.frame;
-        w.editor.origin = POINT{-44, 6};  // an area never laid out
-        f.MOV_BURU_DXY = 5;
-        caution(f, "■ＢＭＰの作り方", 2, "Pointer1.gif");
-        EXPECT_EQ(f.OX, c.home.x * 15);
-        EXPECT_EQ(f.OY, c.home.y * 15);
-        EXPECT_EQ(f.MOVE_MODE, 3);
-        EXPECT_TRUE(w.timer1.enabled());
-        EXPECT_FALSE(w.sys.ended);
-        w.windows.others.clear();
-    }
+// An editor that does not answer: the pointer goes beside its frame, wholly on the screen or on
+// the monitor of the frame's centre. The pointer window is 12 x (18 + 10) pixels, shaken by 5.
+using Monitors = std::initializer_list<std::array<int32_t, 4>>;
+const Monitors kSecondRight = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+const Monitors kSecondBelow = {{0, 0, 1280, 1024}, {0, 1024, 1024, 768}};
+
+struct StoppedCase {
+    const char* name;
+    const Monitors* layout;  // nullptr: the one screen of 1024 x 768 pixels
+    POINT frame;
+    POINT home;  // the window's top-left, pixels
+};
+void PrintTo(const StoppedCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(CautionTest, AStoppedEditorGetsThePointerWhollyOnTheMonitorOfItsCentre) {
-    // A 1280 x 1024 primary and a 1024 x 768 second monitor; the pointer as above.
-    using Monitors = std::initializer_list<std::array<int32_t, 4>>;
-    const Monitors right = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
-    const Monitors below = {{0, 0, 1280, 1024}, {0, 1024, 1024, 768}};
-    struct Case {
-        const char* name;
-        const Monitors* layout;
-        POINT frame;
-        POINT home;
-    };
-    const Case cases[] = {
-        {"on the second", &right, {1600, 150}, {1590, 150 - 9 - 18}},
-        {"at the second's bottom right", &right, {2300, 766}, {2304 - 12 - 5, 768 - 28 - 5}},
-        {"centre just on the second", &right, {1285, 150}, {1280, 150 - 9 - 18}},
-        {"at the primary's right edge", &right, {1277, 150}, {1280 - 12 - 5, 150 - 9 - 18}},
-        {"below the second", &below, {300, 1900}, {290, 1792 - 28 - 5}},
-        {"on the second, below", &below, {300, 1100}, {290, 1100 - 9 - 18}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+class StoppedEditor : public CautionTest, public ::testing::WithParamInterface<StoppedCase> {};
+
+TEST_P(StoppedEditor, GetsThePointerAtItsFrameWhollyOnTheMonitorOfItsCentre) {
+    const StoppedCase& c = GetParam();
+    if (c.layout) {
         w.windows.setMonitors(*c.layout);
-        openEditor();
-        w.editor.answers = false;
-        w.editor.frames[kEditor] = c.frame;
-        f.MOV_BURU_DXY = 5;
-        caution(f, "■ＢＭＰの作り方", 2, "Pointer1.gif");
-        EXPECT_EQ(f.OX, c.home.x * 15);
-        EXPECT_EQ(f.OY, c.home.y * 15);
-        w.windows.others.clear();
+    } else {
+        w.editor.origin = POINT{-44, 6};  // an area never laid out
     }
+    openEditor();
+    w.editor.answers = false;
+    w.editor.frames[kEditor] = c.frame;
+    f.MOV_BURU_DXY = 5;
+    caution(f, "■ＢＭＰの作り方", 2, "Pointer1.gif");
+    EXPECT_EQ(f.OX, c.home.x * 15);
+    EXPECT_EQ(f.OY, c.home.y * 15);
+    EXPECT_EQ(f.MOVE_MODE, 3);
+    EXPECT_TRUE(w.timer1.enabled());
+    EXPECT_FALSE(w.sys.ended);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OneScreen, StoppedEditor,
+    ::testing::Values(StoppedCase{"frame in the middle", nullptr, {300, 150}, {290, 150 - 9 - 18}},
+                      StoppedCase{"frame at the top left", nullptr, {0, 0}, {0, 0}},
+                      StoppedCase{"frame placed off the screen", nullptr, {-44, -20}, {0, 0}},
+                      StoppedCase{"frame at the bottom right",
+                                  nullptr,
+                                  {1020, 766},
+                                  {1024 - 12 - 5, 768 - 28 - 5}}));
+
+// A 1280 x 1024 primary and a 1024 x 768 second monitor.
+INSTANTIATE_TEST_SUITE_P(
+    TwoMonitors, StoppedEditor,
+    ::testing::Values(
+        StoppedCase{"on the second", &kSecondRight, {1600, 150}, {1590, 150 - 9 - 18}},
+        StoppedCase{"at the second's bottom right",
+                    &kSecondRight,
+                    {2300, 766},
+                    {2304 - 12 - 5, 768 - 28 - 5}},
+        StoppedCase{"centre just on the second", &kSecondRight, {1285, 150}, {1280, 150 - 9 - 18}},
+        StoppedCase{"at the primary's right edge",
+                    &kSecondRight,
+                    {1277, 150},
+                    {1280 - 12 - 5, 150 - 9 - 18}},
+        StoppedCase{"below the second", &kSecondBelow, {300, 1900}, {290, 1792 - 28 - 5}},
+        StoppedCase{"on the second, below", &kSecondBelow, {300, 1100}, {290, 1100 - 9 - 18}}));
 
 struct HeadingCase {
     const char* name;

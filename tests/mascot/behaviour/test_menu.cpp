@@ -226,10 +226,10 @@ TEST_F(MenuTest, MinimiseSetsTheIntervalAfterRestoringBlink) {
 }
 
 TEST_F(MenuTest, SeparatorsAndBadIndexesDoNoHarm) {
-    menu_popup_Click(f, 4);
+    click("-");
     EXPECT_EQ(w.timer1.interval(), 2000);
     w.timer1.intervalSets = 0;
-    for (int16_t bad : {int16_t{-1}, int16_t{21}, int16_t{32767}}) menu_popup_Click(f, bad);
+    for (int16_t bad : {int16_t{-1}, int16_t{kMenuCount}, int16_t{32767}}) menu_popup_Click(f, bad);
     EXPECT_EQ(w.timer1.intervalSets, 0);
     EXPECT_TRUE(w.sys.started.empty());
     EXPECT_TRUE(w.window.log.empty());

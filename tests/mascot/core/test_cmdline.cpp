@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host/fake/fakes.h"
 #include "mascot/core/cmdline.h"
 #include "mascot/core/startup.h"
@@ -41,6 +43,11 @@ TEST(PicturePathEnd, TheFirstSwitchKeyInAnyLetterCase) {
     for (const auto& c : cases) EXPECT_EQ(PicturePathEnd(c.text), c.end) << c.text;
 }
 
+const MenuItem& Item(const Form1& f, const char* caption) {
+    return f.menu_popup[menu_inx(f, caption)];
+}
+const char* const kMotionItems[] = {"こそこそ", "これこれ", "ぶるぶる", "くるくる", "てんめつ"};
+
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,9 +85,9 @@ TEST_F(CommandLine, TakesPicturePositionAndMotion) {
     EXPECT_EQ(f.MOV_KORE_DX, 30);
     EXPECT_EQ(f.MOV_KORE_DY, 0);
     EXPECT_EQ(f.MOV_KORE_SP, 5);
-    for (int i = 14; i <= 18; ++i) {
-        EXPECT_EQ(f.menu_popup[i].checked, i == 15) << i;
-        EXPECT_EQ(f.menu_popup[i].enabled, i == 15) << i;
+    for (const char* cap : kMotionItems) {
+        EXPECT_EQ(Item(f, cap).checked, std::string(cap) == "これこれ") << cap;
+        EXPECT_EQ(Item(f, cap).enabled, std::string(cap) == "これこれ") << cap;
     }
     for (const char* cap : {"設定時刻に表示", "いない時に表示", "絵の自動切替", "設定"})
         EXPECT_FALSE(f.menu_popup[menu_inx(f, cap)].enabled) << cap;
@@ -98,7 +105,7 @@ TEST_F(CommandLine, ALowerCaseKeyEndsThePathAndIsNotFound) {
     EXPECT_EQ(form->MOVE_MODE, 0);
     EXPECT_EQ(form->OX, 6000);
     EXPECT_EQ(form->OY, 400 * 15);
-    for (int i = 14; i <= 18; ++i) EXPECT_FALSE(form->menu_popup[i].enabled) << i;
+    for (const char* cap : kMotionItems) EXPECT_FALSE(Item(*form, cap).enabled) << cap;
     EXPECT_EQ(world.timer1.interval(), 2000);
 }
 
@@ -111,31 +118,54 @@ TEST_F(CommandLine, AnimateIsReadFromTheSectionOfTheUnnumberedCaption) {
     EXPECT_FALSE(form->animate);
 }
 
-TEST_F(CommandLine, ParameterReplacementsOfEachMode) {
-    struct Case {
-        const char* switches;
-        int mode;
-        int16_t Form1::*member;
-        double expected;
-    } cases[] = {
-        {"/M=3/P1=0", 3, &Form1::MOV_BURU_DXY, 5},
-        {"/M=3/P1= 7 ", 3, &Form1::MOV_BURU_DXY, 7},
-        {"/M=4/P1=1", 4, &Form1::MOV_KURU_R, 30},
-        {"/M=4/P1=2", 4, &Form1::MOV_KURU_R, 2},
-        {"/M=2/P1= 0/P2= 9/P3= 40", 2, &Form1::MOV_KORE_DX, 0},
-        {"/M=2/P1= 0/P2= 9/P3= 40", 2, &Form1::MOV_KORE_SP, 40},
-        {"/M=2/P1=abc", 2, &Form1::MOV_KORE_DX, 30},
-        {"/X=5", 0, &Form1::MOV_KORE_DX, 0},
-    };
-    for (const auto& c : cases) {
-        start(pic + " " + c.switches);
-        EXPECT_EQ(form->MOVE_MODE, c.mode) << c.switches;
-        EXPECT_EQ((*form).*c.member, c.expected) << c.switches;
-    }
-    start(pic + " /M=5/P1= .1");
-    EXPECT_FLOAT_EQ(form->MOV_TEN_S, 1.0f);
-    start(pic + " /M=5/P1= .5");
-    EXPECT_FLOAT_EQ(form->MOV_TEN_S, 0.5f);
+// One parameter as the command line leaves it; each row starts a mascot of its own.
+struct ReplacementCase {
+    const char* switches;
+    int mode;
+    double (*value)(const Form1&);
+    double expected;
+};
+double KoreDx(const Form1& f) {
+    return f.MOV_KORE_DX;
+}
+double KoreSp(const Form1& f) {
+    return f.MOV_KORE_SP;
+}
+double BuruDxy(const Form1& f) {
+    return f.MOV_BURU_DXY;
+}
+double KuruR(const Form1& f) {
+    return f.MOV_KURU_R;
+}
+double TenS(const Form1& f) {
+    return f.MOV_TEN_S;
+}
+void PrintTo(const ReplacementCase& c, std::ostream* os) {
+    *os << c.switches;
+}
+
+class Replacements : public CommandLine, public ::testing::WithParamInterface<ReplacementCase> {};
+
+TEST_P(Replacements, OfEachMode) {
+    const ReplacementCase& c = GetParam();
+    start(pic + " " + c.switches);
+    EXPECT_EQ(form->MOVE_MODE, c.mode);
+    EXPECT_FLOAT_EQ(static_cast<float>(c.value(*form)), static_cast<float>(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Replacements,
+    ::testing::Values(
+        ReplacementCase{"/M=3/P1=0", 3, BuruDxy, 5}, ReplacementCase{"/M=3/P1= 7 ", 3, BuruDxy, 7},
+        ReplacementCase{"/M=3/P1=-3", 3, BuruDxy, 5}, ReplacementCase{"/M=4/P1=1", 4, KuruR, 30},
+        ReplacementCase{"/M=4/P1=2", 4, KuruR, 2},
+        ReplacementCase{"/M=2/P1= 0/P2= 9/P3= 40", 2, KoreDx, 0},
+        ReplacementCase{"/M=2/P1= 0/P2= 9/P3= 40", 2, KoreSp, 40},
+        ReplacementCase{"/M=2/P1=abc", 2, KoreDx, 30}, ReplacementCase{"/X=5", 0, KoreDx, 0},
+        ReplacementCase{"/M=5/P1= .1", 5, TenS, 1}, ReplacementCase{"/M=5/P1= .5", 5, TenS, 0.5},
+        ReplacementCase{"/M=5/P1=.2", 5, TenS, 0.2}));
+
+TEST_F(CommandLine, StillWithoutAPositionStandsAtTheTop) {
     start(pic + " /M=0");
     EXPECT_EQ(world.timer1.interval(), 2000);
     EXPECT_EQ(form->OY, -18 * 15) << "a missing /Y= puts the picture area at the top";
@@ -152,24 +182,33 @@ TEST_F(CommandLine, AnEmptyArgumentIsStillACommandLine) {
     EXPECT_EQ(test::ReadFile(dir.file("zuna.ini")), "");
 }
 
-TEST_F(CommandLine, FailuresShowTheirMessage) {
-    struct Case {
-        std::string args;
-        std::vector<std::string> messages;
-    } cases[] = {
-        {pic + " /M=9", {"動作指定引数(/M=9)異常"}},
-        {"/gone.gif /M=1", {"ﾋﾟｸﾁｬﾌｧｲﾙ /gone.gif Not Found"}},
-        {pic,
-         {"引数の指定(/M/X/Y/P1/P2)がありません", "ﾋﾟｸﾁｬﾌｧｲﾙ『』は存在しない、または異常です"}},
-    };
-    for (const auto& c : cases) {
-        world.dialogs.messages.clear();
-        EXPECT_THROW(start(c.args), fake::ProcessEnded) << c.args;
-        ASSERT_EQ(world.dialogs.messages.size(), c.messages.size()) << c.args;
-        for (std::size_t i = 0; i < c.messages.size(); ++i)
-            EXPECT_EQ(world.dialogs.messages[i].text, c.messages[i]);
-    }
+struct FailureCase {
+    bool picture;      // the argument text begins with the path of a picture that exists
+    const char* rest;  // and goes on with this
+    std::vector<std::string> messages;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << (c.picture ? "<picture>" : "") << c.rest;
 }
+
+class Failures : public CommandLine, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, ShowTheirMessage) {
+    const FailureCase& c = GetParam();
+    EXPECT_THROW(start((c.picture ? pic : "") + c.rest), fake::ProcessEnded);
+    ASSERT_EQ(world.dialogs.messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i)
+        EXPECT_EQ(world.dialogs.messages[i].text, c.messages[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Failures,
+    ::testing::Values(FailureCase{true, " /M=9", {"動作指定引数(/M=9)異常"}},
+                      FailureCase{false, "/gone.gif /M=1", {"ﾋﾟｸﾁｬﾌｧｲﾙ /gone.gif Not Found"}},
+                      FailureCase{true,
+                                  "",
+                                  {"引数の指定(/M/X/Y/P1/P2)がありません",
+                                   "ﾋﾟｸﾁｬﾌｧｲﾙ『』は存在しない、または異常です"}}));
 
 }  // namespace
 }  // namespace zuna

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "host/fake/fakes.h"
 #include "ini/IniFile.h"
@@ -18,6 +19,11 @@ const std::vector<std::string> kFigure = {
     "............", "............", "....####....", "...######...", "..########..", "..########..",
     "..########..", "...######...", "....####....", "............", "............", "............",
 };
+
+const MenuItem& Item(const Form1& f, const char* caption) {
+    return f.menu_popup[menu_inx(f, caption)];
+}
+const char* const kMotionItems[] = {"こそこそ", "これこれ", "ぶるぶる", "くるくる", "てんめつ"};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -56,7 +62,7 @@ TEST_F(StartupTest, EmptySettingsGiveEveryDefault) {
     EXPECT_EQ(f.FOLDER, dir.path());
     EXPECT_EQ(f.AUTO_MIN, 10);
     EXPECT_EQ(f.MOVE_MODE, 1);
-    EXPECT_TRUE(f.menu_popup[14].checked);
+    EXPECT_TRUE(Item(f, "こそこそ").checked);
     EXPECT_EQ(world.timer1.interval(), 100);
     EXPECT_EQ(f.MOV_KORE_DX, 30);
     EXPECT_EQ(f.MOV_KORE_DY, 0);
@@ -71,130 +77,164 @@ TEST_F(StartupTest, EmptySettingsGiveEveryDefault) {
     EXPECT_TRUE(world.window.visible);
     EXPECT_FALSE(world.window.minimized);
     EXPECT_EQ(world.random.seed, world.sys.ticks);
-    for (int i = 0; i < kMenuCount; ++i)
-        if (i != 14) {
-            EXPECT_FALSE(f.menu_popup[i].checked) << i;
+    EXPECT_EQ(f.menu_popup.size(), 21u);
+    for (const MenuItem& m : f.menu_popup)
+        if (m.caption != "こそこそ") {
+            EXPECT_FALSE(m.checked) << m.caption;
         }
 }
 
-TEST_F(StartupTest, SettingsAndTheirReplacements) {
-    struct Case {
-        const char* lines;
-        std::function<void(const Form1&, const fake::FakeWorld&)> check;
-    };
-    const Case cases[] = {
-        {"set=1\nssv=1\n",
-         [](const Form1& f, const fake::FakeWorld& w) {
-             EXPECT_EQ(f.TMR_MOD, 2);
-             EXPECT_FALSE(f.menu_popup[5].checked);
-             EXPECT_TRUE(f.menu_popup[6].checked);
-             EXPECT_TRUE(w.timer2.enabled());
-             EXPECT_TRUE(w.window.minimized);
-         }},
-        {"set=1\n",
-         [](const Form1& f, const fake::FakeWorld& w) {
-             EXPECT_EQ(f.TMR_MOD, 1);
-             EXPECT_TRUE(f.menu_popup[5].checked);
-             EXPECT_TRUE(w.window.minimized);
-         }},
-        {"move= 0\n",
-         [](const Form1& f, const fake::FakeWorld& w) {
-             EXPECT_EQ(f.MOVE_MODE, 0);
-             EXPECT_EQ(w.timer1.interval(), 2000);
-             for (int i = 14; i <= 18; ++i) EXPECT_FALSE(f.menu_popup[i].checked);
-         }},
-        {"move=7\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.MOVE_MODE, 1); }},
-        {"move=-1\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.MOVE_MODE, 1); }},
-        {"move=\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.MOVE_MODE, 1); }},
-        {"MOVE=4\n",
-         [](const Form1& f, const fake::FakeWorld&) {
-             EXPECT_EQ(f.MOVE_MODE, 4);
-             EXPECT_TRUE(f.menu_popup[17].checked);
-         }},
-        {"set min=0.25\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.TMR_MIN, 2); }},
-        {"set min=0\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.TMR_MIN, 1); }},
-        {"tens=0.1\n",
-         [](const Form1& f, const fake::FakeWorld&) { EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.5f); }},
-        {"tens=0.2\n",
-         [](const Form1& f, const fake::FakeWorld&) { EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.2f); }},
-        {"kurur=-4\nkoresp=0\n",
-         [](const Form1& f, const fake::FakeWorld&) {
-             EXPECT_EQ(f.MOV_KURU_R, -4);
-             EXPECT_EQ(f.MOV_KORE_SP, 5);
-         }},
-        {"koredx=0\nkoredy=12\n",
-         [](const Form1& f, const fake::FakeWorld&) {
-             EXPECT_EQ(f.MOV_KORE_DX, 0);
-             EXPECT_EQ(f.MOV_KORE_DY, 12);
-         }},
-        {"burudxy=-3\nssv M=0\nauto change min=0\n",
-         [](const Form1& f, const fake::FakeWorld&) {
-             EXPECT_EQ(f.MOV_BURU_DXY, -3);
-             EXPECT_EQ(f.TMR2_M, 5);
-             EXPECT_EQ(f.AUTO_MIN, 10);
-         }},
-        {"auto change=1\nauto change folder=relative/dir\n",
-         [this](const Form1& f, const fake::FakeWorld&) {
-             EXPECT_EQ(f.AUTO_CHANGER, -1);
-             EXPECT_TRUE(f.menu_popup[8].checked);
-             EXPECT_EQ(f.FOLDER, dir.path());
-         }},
-        {"auto change folder=/\n",
-         [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.FOLDER, "/"); }},
-        {"left=1500\ntop=2250\n",
-         [](const Form1& f, const fake::FakeWorld& w) {
-             EXPECT_EQ(w.window.leftPx, 100);
-             EXPECT_EQ(w.window.topPx, 150);
-             EXPECT_EQ(f.OX, 1500);
-             EXPECT_EQ(f.OY, 2250);
-         }},
-        {"left=1507\n",  // whole pixels as the window took them
-         [](const Form1& f, const fake::FakeWorld&) { EXPECT_EQ(f.OX, 1500); }},
-        {"set H=1e999\nset M=nan\nkurur=100000\n",
-         [](const Form1& f, const fake::FakeWorld&) {
-             EXPECT_EQ(f.TMR_H, 32767);
-             EXPECT_EQ(f.TMR_M, 0);
-             EXPECT_EQ(f.MOV_KURU_R, 32767);
-         }},
-        {"topmost=0\n",
-         [](const Form1&, const fake::FakeWorld& w) { EXPECT_FALSE(w.window.topmost); }},
-        {"animate=1\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_TRUE(f.animate); }},
-        {"animate=0\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FALSE(f.animate); }},
-        {"animate=2\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FALSE(f.animate); }},
-        {"move=1\n", [](const Form1& f, const fake::FakeWorld&) { EXPECT_FALSE(f.animate); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines);
-        world.~FakeWorld();
-        new (&world) fake::FakeWorld();
-        world.sys.exe = dir.file("zuna");
-        addPicture(dir.file("Tamo.gif"));
-        test::WriteFile(ini(), std::string("[ズナ1]\n") + c.lines);
-        load();
-        c.check(*form, world);
-    }
+// One row of settings: the lines of the section [ズナ1] and what start-up makes of them. Each
+// row starts in a folder, a world and a mascot of its own.
+struct SettingsCase {
+    const char* lines;
+    std::function<void(const Form1&, const fake::FakeWorld&, const std::string& folder)> check;
+};
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.lines;
 }
 
-TEST_F(StartupTest, NumbersItselfByTheCaptionsOfRunningMascots) {
-    struct Case {
-        std::vector<std::string> captions;
-        const char* expected;
-    } cases[] = {
-        {{}, "ズナ1"},
-        {{"ズナ1", "ズナ3"}, "ズナ2"},
-        {{"ズナ12", "ズナ1"}, "ズナ2"},
-        {{"ズナ", "ズナ2"}, "ズナ1"},
-    };
-    for (const auto& c : cases) {
-        world.windows.others.clear();
-        WinId id = 1;
-        for (const auto& cap : c.captions) world.windows.others.push_back({id++, cap, "zuna"});
-        world.window.caption_ = "ズナ";
-        load();
-        EXPECT_EQ(world.window.caption(), c.expected);
-        EXPECT_EQ(world.windows.locks, 0) << "the numbering lock is released";
-    }
+class Settings : public StartupTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(Settings, AndTheirReplacements) {
+    test::WriteFile(ini(), std::string("[ズナ1]\n") + GetParam().lines);
+    load();
+    GetParam().check(*form, world, dir.path());
 }
+
+using W = fake::FakeWorld;
+using D = std::string;
+INSTANTIATE_TEST_SUITE_P(Startup, Settings,
+                         ::testing::Values(
+                             SettingsCase{"set=1\nssv=1\n",
+                                          [](const Form1& f, const W& w, const D&) {
+                                              EXPECT_EQ(f.TMR_MOD, 2);
+                                              EXPECT_FALSE(Item(f, "設定時刻に表示").checked);
+                                              EXPECT_TRUE(Item(f, "いない時に表示").checked);
+                                              EXPECT_TRUE(w.timer2.enabled());
+                                              EXPECT_TRUE(w.window.minimized);
+                                          }},
+                             SettingsCase{"set=1\n",
+                                          [](const Form1& f, const W& w, const D&) {
+                                              EXPECT_EQ(f.TMR_MOD, 1);
+                                              EXPECT_TRUE(Item(f, "設定時刻に表示").checked);
+                                              EXPECT_TRUE(w.window.minimized);
+                                          }},
+                             SettingsCase{"move= 0\n",
+                                          [](const Form1& f, const W& w, const D&) {
+                                              EXPECT_EQ(f.MOVE_MODE, 0);
+                                              EXPECT_EQ(w.timer1.interval(), 2000);
+                                              for (const char* cap : kMotionItems)
+                                                  EXPECT_FALSE(Item(f, cap).checked) << cap;
+                                          }},
+                             SettingsCase{"move=7\n", [](const Form1& f, const W&,
+                                                         const D&) { EXPECT_EQ(f.MOVE_MODE, 1); }},
+                             SettingsCase{"move=-1\n", [](const Form1& f, const W&,
+                                                          const D&) { EXPECT_EQ(f.MOVE_MODE, 1); }},
+                             SettingsCase{"move=\n", [](const Form1& f, const W&,
+                                                        const D&) { EXPECT_EQ(f.MOVE_MODE, 1); }},
+                             SettingsCase{"MOVE=4\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_EQ(f.MOVE_MODE, 4);
+                                              for (const char* cap : kMotionItems)
+                                                  EXPECT_EQ(Item(f, cap).checked,
+                                                            std::string(cap) == "くるくる")
+                                                      << cap;
+                                          }},
+                             SettingsCase{"set min=0.25\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_EQ(f.TMR_MIN, 2);
+                                          }},
+                             SettingsCase{"set min=0\n", [](const Form1& f, const W&,
+                                                            const D&) { EXPECT_EQ(f.TMR_MIN, 1); }},
+                             SettingsCase{"tens=0.1\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.5f);
+                                          }},
+                             SettingsCase{"tens=0.2\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_FLOAT_EQ(f.MOV_TEN_S, 0.2f);
+                                          }},
+                             SettingsCase{"kurur=-4\nkoresp=0\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_EQ(f.MOV_KURU_R, -4);
+                                              EXPECT_EQ(f.MOV_KORE_SP, 5);
+                                          }},
+                             SettingsCase{"koredx=0\nkoredy=12\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_EQ(f.MOV_KORE_DX, 0);
+                                              EXPECT_EQ(f.MOV_KORE_DY, 12);
+                                          }},
+                             SettingsCase{"burudxy=-3\nssv M=0\nauto change min=0\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_EQ(f.MOV_BURU_DXY, -3);
+                                              EXPECT_EQ(f.TMR2_M, 5);
+                                              EXPECT_EQ(f.AUTO_MIN, 10);
+                                          }},
+                             SettingsCase{"auto change=1\nauto change folder=relative/dir\n",
+                                          [](const Form1& f, const W&, const D& folder) {
+                                              EXPECT_EQ(f.AUTO_CHANGER, -1);
+                                              EXPECT_TRUE(Item(f, "絵の自動切替").checked);
+                                              EXPECT_EQ(f.FOLDER, folder);
+                                          }},
+                             SettingsCase{"auto change folder=/\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_EQ(f.FOLDER, "/");
+                                          }},
+                             SettingsCase{"left=1500\ntop=2250\n",
+                                          [](const Form1& f, const W& w, const D&) {
+                                              EXPECT_EQ(w.window.leftPx, 100);
+                                              EXPECT_EQ(w.window.topPx, 150);
+                                              EXPECT_EQ(f.OX, 1500);
+                                              EXPECT_EQ(f.OY, 2250);
+                                          }},
+                             SettingsCase{
+                                 "left=1507\n",  // whole pixels as the window took them
+                                 [](const Form1& f, const W&, const D&) { EXPECT_EQ(f.OX, 1500); }},
+                             SettingsCase{"set H=1e999\nset M=nan\nkurur=100000\n",
+                                          [](const Form1& f, const W&, const D&) {
+                                              EXPECT_EQ(f.TMR_H, 32767);
+                                              EXPECT_EQ(f.TMR_M, 0);
+                                              EXPECT_EQ(f.MOV_KURU_R, 32767);
+                                          }},
+                             SettingsCase{"topmost=0\n",
+                                          [](const Form1&, const W& w,
+                                             const D&) { EXPECT_FALSE(w.window.topmost); }},
+                             SettingsCase{"animate=1\n", [](const Form1& f, const W&,
+                                                            const D&) { EXPECT_TRUE(f.animate); }},
+                             SettingsCase{"animate=0\n", [](const Form1& f, const W&,
+                                                            const D&) { EXPECT_FALSE(f.animate); }},
+                             SettingsCase{"animate=2\n", [](const Form1& f, const W&,
+                                                            const D&) { EXPECT_FALSE(f.animate); }},
+                             SettingsCase{"move=1\n", [](const Form1& f, const W&, const D&) {
+                                              EXPECT_FALSE(f.animate);
+                                          }}));
+
+struct NumberingCase {
+    std::vector<std::string> captions;  // of the mascots already running
+    const char* expected;
+};
+
+void PrintTo(const NumberingCase& c, std::ostream* os) {
+    for (const std::string& cap : c.captions) *os << cap << " ";
+    *os << "-> " << c.expected;
+}
+
+class Numbering : public StartupTest, public ::testing::WithParamInterface<NumberingCase> {};
+
+TEST_P(Numbering, ByTheCaptionsOfRunningMascots) {
+    WinId id = 1;
+    for (const auto& cap : GetParam().captions) world.windows.others.push_back({id++, cap, "zuna"});
+    load();
+    EXPECT_EQ(world.window.caption(), GetParam().expected);
+    EXPECT_EQ(world.windows.locks, 0) << "the numbering lock is released";
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, Numbering,
+                         ::testing::Values(NumberingCase{{}, "ズナ1"},
+                                           NumberingCase{{"ズナ1", "ズナ3"}, "ズナ2"},
+                                           NumberingCase{{"ズナ12", "ズナ1"}, "ズナ2"},
+                                           NumberingCase{{"ズナ", "ズナ2"}, "ズナ1"}));
 
 TEST_F(StartupTest, TheTwentyFirstSharesNumberTwenty) {
     for (int n = 1; n <= 20; ++n)
@@ -210,31 +250,41 @@ TEST_F(StartupTest, TheTwentyFirstSharesNumberTwenty) {
     EXPECT_EQ(world.windows.locksAtListing, 1);
 }
 
-TEST_F(StartupTest, ClosingWritesTheHomeWithinItsLimits) {
-    struct Case {
-        int32_t ox, oy;
-        const char* left;  // nullptr: not written
-        const char* top;
-    } cases[] = {
-        {-285, -795, "-285", "-795"},
-        {-300, -810, nullptr, nullptr},
-        {1500, 2250, "1500", "2250"},
-    };
-    for (const auto& c : cases) {
-        test::WriteFile(ini(), "; mine\r\n[other]\r\nleft=1\r\n");
-        load();
-        form->OX = c.ox;
-        form->OY = c.oy;
-        world.window.closeWindow();
-        EXPECT_FALSE(world.timer1.enabled());
-        EXPECT_FALSE(world.timer2.enabled());
-        EXPECT_EQ(IniFile::read(ini(), "ズナ1", "left"), c.left ? c.left : "");
-        EXPECT_EQ(IniFile::read(ini(), "ズナ1", "top"), c.top ? c.top : "");
-        EXPECT_EQ(IniFile::read(ini(), "other", "left"), "1");
-        EXPECT_EQ(world.settingsDialog.closes, 1);
-        world.settingsDialog.closes = 0;
-    }
+// At 15 twips a pixel and a caption of 18 pixels the limits are -300 and -810 twips.
+struct HomeCase {
+    int32_t ox, oy;
+    const char* left;  // nullptr: not written
+    const char* top;
+};
+
+void PrintTo(const HomeCase& c, std::ostream* os) {
+    *os << c.ox << ", " << c.oy;
 }
+
+class ClosingHome : public StartupTest, public ::testing::WithParamInterface<HomeCase> {};
+
+TEST_P(ClosingHome, IsWrittenWithinItsLimits) {
+    const HomeCase& c = GetParam();
+    test::WriteFile(ini(), "; mine\r\n[other]\r\nleft=1\r\n");
+    load();
+    ASSERT_EQ(world.window.caption(), "ズナ1");
+    ASSERT_EQ(form->CAP_H, 18);
+    form->OX = c.ox;
+    form->OY = c.oy;
+    world.window.closeWindow();
+    EXPECT_FALSE(world.timer1.enabled());
+    EXPECT_FALSE(world.timer2.enabled());
+    EXPECT_EQ(IniFile::read(ini(), "ズナ1", "left"), c.left ? c.left : "");
+    EXPECT_EQ(IniFile::read(ini(), "ズナ1", "top"), c.top ? c.top : "");
+    EXPECT_EQ(IniFile::read(ini(), "other", "left"), "1");
+    EXPECT_EQ(world.settingsDialog.closes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, ClosingHome,
+                         ::testing::Values(HomeCase{-285, -795, "-285", "-795"},
+                                           HomeCase{-300, -810, nullptr, nullptr},
+                                           HomeCase{-299, -809, "-299", "-809"},
+                                           HomeCase{1500, 2250, "1500", "2250"}));
 
 TEST_F(StartupTest, AMissingPictureOpensTheDialogAndACancelEndsTheProcess) {
     const std::string text = "[ズナ1]\nfile=" + dir.file("gone.gif") + "\n";
