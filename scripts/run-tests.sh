@@ -10,7 +10,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck disable=SC2086
 zuna_install_packages $ZUNA_BUILD_PACKAGES $ZUNA_TEST_PACKAGES
 jobs="$(nproc)"
-ctest_jobs=$(( jobs < 8 ? jobs : 8 ))
+# Every end-to-end test asks for three processors (its Xvfb, window manager and mascot), so ctest
+# runs nproc / 3 of them at once beside the unit tests.
+ctest_jobs="$jobs"
 
 echo "== format"
 "$top/scripts/check-format.sh"
