@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "dialog/logic/form2_texts.h"
+#include "dialog/widgets/form2_layout.h"
 #include "host/qt/x11_window_system.h"
 #include "host/x11/program_icon.h"
 #include "host/x11/x11.h"
@@ -102,6 +103,39 @@ protected:
     }
 };
 
+// A bare control of a row's kind.
+QWidget* newControl(Form2Control::Kind kind, const QString& text, QWidget* parent) {
+    using K = Form2Control::Kind;
+    switch (kind) {
+        case K::Frame:
+            return new Frame(text, parent);
+        case K::Label: {
+            auto* l = new QLabel(text, parent);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return l;
+        }
+        case K::Picture:
+            return new QLabel(parent);
+        case K::Edit:
+            return new QLineEdit(text, parent);
+        case K::Check:
+            return new QCheckBox(text, parent);
+        case K::Button:
+            return new QPushButton(text, parent);
+        case K::LowButton:
+            return new LowButton(text, parent);
+        case K::Scroll:
+            return new QScrollBar(Qt::Vertical, parent);
+    }
+    return nullptr;
+}
+
+// The control of a row, made by its name; a wrong name throws, a wrong kind gives null.
+template <typename W = QWidget>
+W* Row(const std::array<QWidget*, kForm2ControlCount>& made, const char* name) {
+    return qobject_cast<W*>(made.at(static_cast<size_t>(RowOf(name))));
+}
+
 }  // namespace
 
 // The controls as Form2Logic reaches them.
@@ -178,9 +212,9 @@ Form2::~Form2() {
     qDeleteAll(controls);
 }
 
-QRect Form2::twips(int left, int top, int width, int height) const {
+QRect Form2::twips(const Twips& r) const {
     const double x = f_.TPPX(), y = f_.TPPY();
-    return QRect(qRound(left / x), qRound(top / y), qRound(width / x), qRound(height / y));
+    return QRect(qRound(r.left / x), qRound(r.top / y), qRound(r.width / x), qRound(r.height / y));
 }
 
 void Form2::build() {
@@ -191,138 +225,98 @@ void Form2::build() {
     QFont font(q(T::kFont));
     font.setPointSizeF(9);
     setFont(font);
+    Made made{};
+    for (int i = 0; i < kForm2ControlCount; ++i) {
+        const Form2Control& c = kForm2Controls[i];
+        made[i] = make(c, c.parent ? made[RowOf(c.parent)] : this);
+    }
+    dress(made, font);
+    keep(made, font);
+    relayControls();
+}
+
+// The looks the rows leave out: small and blue captions, the grey number boxes, the tips.
+void Form2::dress(const Made& made, const QFont& font) {
     const QFont small = sized(font, 7.8);
-
-    auto label = [this](QWidget* parent, const char* name, const char* text, QRect r) {
-        auto* l = new QLabel(q(text), parent);
-        l->setObjectName(name);
-        l->setGeometry(r);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return l;
-    };
-    auto frame = [](QWidget* parent, const char* name, const char* title, QRect r) {
-        auto* g = new Frame(q(title), parent);
-        g->setObjectName(name);
-        g->setGeometry(r);
-        return g;
-    };
-    const QColor grey(192, 192, 192);
-    auto edit = [&](QWidget* parent, TextBox b, const char* name, const char* text, QRect r) {
-        auto* e = new QLineEdit(q(text), parent);
-        e->setObjectName(name);
-        e->setGeometry(r);
-        if (b != TextBox::Text2_0) setBase(e, grey);
-        edits_[IndexOf(b)] = e;
-        relayed_[IndexOf(b)] = text;
-        return e;
-    };
-    auto button = [](QWidget* parent, const char* name, const char* text, QRect r) {
-        auto* p = new QPushButton(q(text), parent);
-        p->setObjectName(name);
-        p->setGeometry(r);
-        p->setAutoDefault(false);
-        return p;
-    };
-    auto caption = [this](Caption c, QLabel* l) { captions_[static_cast<int>(c)] = l; };
-
-    // Frames and sentence labels lie below the boxes laid over them: made first.
-    frame(this, "Frame2", T::kFrame2, twips(60, 36, 4215, 1680));
-    caption(Caption::Label4_0,
-            label(this, "Label4_0", T::kSections[0], twips(144, 216, 2076, 192)));
-    label(this, "Label2_0", T::kLabel2_0, twips(948, 504, 3072, 192));
-    caption(Caption::Label4_1,
-            label(this, "Label4_1", T::kSections[1], twips(144, 828, 1956, 192)));
-    label(this, "Label2_1", T::kLabel2_1, twips(480, 1044, 3912, 192));
-    caption(Caption::Label4_2,
-            label(this, "Label4_2", T::kSections[2], twips(72, 1764, 1596, 192)));
-    label(this, "Label1_0", T::kLabel1_0, twips(288, 2016, 1236, 228));
-    QLabel* label3 = label(this, "Label3", T::kLabel3, twips(1440, 2016, 3516, 228));
-    label3->setFont(small);
-    setTextColour(label3, QColor(0, 0, 255));
-    caption(Caption::Label3, label3);
-    label(this, "Label1_1", T::kLabel1_1, twips(588, 2556, 2568, 228));
-
-    QLineEdit* hour = edit(this, TextBox::Text1_0, "Text1_0", "*", twips(510, 468, 336, 264));
+    for (const char* name : {"Label3", "Command1", "Label6_0", "Label6_1"})
+        Row(made, name)->setFont(small);
+    for (const char* name : {"Label6_0", "Label6_1"})
+        Row<QLabel>(made, name)->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    setTextColour(Row(made, "Label3"), QColor(0, 0, 255));
+    for (int i = 0; i < kTextBoxCount; ++i)
+        if (BoxAt(i) != TextBox::Text2_0) setBase(edits_[i], QColor(192, 192, 192));
+    QLineEdit* hour = edits_[IndexOf(TextBox::Text1_0)];
     setTextColour(hour, Qt::black);
     hour->setToolTip(q(T::kTipHour));
-    edit(this, TextBox::Text1_1, "Text1_1", "0", twips(1230, 468, 336, 264));
-    edit(this, TextBox::Text1_2, "Text1_2", "0.5", twips(2415, 468, 480, 264));
-    edit(this, TextBox::Text1_3, "Text1_3", "5", twips(1320, 1008, 345, 264));
-    chkTop_ = new QCheckBox(q(T::kChkTop), this);
-    chkTop_->setObjectName("Chk_TOP");
+}
+
+// The controls the dialog holds on to, made ready: the check box, the scroll bar, the picture
+// and the link.
+void Form2::keep(const Made& made, const QFont& font) {
+    chkTop_ = Row<QCheckBox>(made, "Chk_TOP");
     // The row is lower than the style's indicator: grown about its middle, so that the
     // indicator shows whole where the row stands.
-    QRect topRow = twips(144, 1368, 1776, 180);
+    QRect topRow = chkTop_->geometry();
     const int grow = std::max(0, chkTop_->sizeHint().height() - topRow.height());
     topRow.adjust(0, -grow / 2, 0, grow - grow / 2);
     chkTop_->setGeometry(topRow);
     chkTop_->setToolTip(q(T::kTipTop));
-    edit(this, TextBox::Text2_0, "Text2_0", T::kText2_0, twips(288, 2232, 2784, 264));
-    QPushButton* command1 = button(this, "Command1", T::kCommand1, twips(3168, 2232, 480, 300));
-    command1->setFont(small);
-    edit(this, TextBox::Text2_1, "Text2_1", "5", twips(1812, 2520, 372, 264));
 
-    QGroupBox* frame1 = frame(this, "Frame1", T::kFrame1, twips(72, 2916, 3120, 1812));
-    caption(Caption::Label4_3,
-            label(frame1, "Label4_3", T::kSections[3], twips(72, 252, 1020, 192)));
-    label(frame1, "Label5_0", T::kLabel5_0, twips(1152, 252, 516, 192));
-    label(frame1, "Label5_2", T::kLabel5_2, twips(2088, 252, 720, 192));
-    label(frame1, "Label5_1", T::kLabel5_1, twips(1152, 540, 936, 192));
-    caption(Caption::Label4_4,
-            label(frame1, "Label4_4", T::kSections[4], twips(72, 828, 1596, 192)));
-    caption(Caption::Label4_5,
-            label(frame1, "Label4_5", T::kSections[5], twips(72, 1152, 1596, 192)));
-    label(frame1, "Label7_0", T::kLabel7_0, twips(1656, 1152, 804, 228));
-    caption(Caption::Label4_6,
-            label(frame1, "Label4_6", T::kSections[6], twips(72, 1476, 1596, 192)));
-    label(frame1, "Label7_1", T::kLabel7_1, twips(1656, 1476, 804, 228));
-    edit(frame1, TextBox::Text3_0, "Text3_0", "40", twips(1440, 216, 480, 264));
-    edit(frame1, TextBox::Text3_1, "Text3_1", "0", twips(2556, 216, 444, 264));
-    edit(frame1, TextBox::Text3_2, "Text3_2", "20", twips(1800, 504, 336, 264));
-    edit(frame1, TextBox::Text3_3, "Text3_3", "10", twips(1152, 792, 516, 264));
-    edit(frame1, TextBox::Text3_4, "Text3_4", "20", twips(1152, 1116, 516, 264));
-    edit(frame1, TextBox::Text3_5, "Text3_5", "20", twips(1152, 1440, 516, 264));
-
-    vscroll_ = new QScrollBar(Qt::Vertical, this);
-    vscroll_->setObjectName("VScroll1");
-    vscroll_->setGeometry(twips(3852, 1800, 408, 2748));
+    vscroll_ = Row<QScrollBar>(made, "VScroll1");
     vscroll_->setRange(0, 32767);
     vscroll_->setSingleStep(1);
     vscroll_->setPageStep(10);
     vscroll_->setEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        QLabel* l = label(this, i == 0 ? "Label6_0" : "Label6_1", T::kLabel6,
-                          twips(3348, i == 0 ? 1836 : 4356, 480, 228));
-        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        l->setFont(small);
-        caption(i == 0 ? Caption::Label6_0 : Caption::Label6_1, l);
-    }
 
-    QPushButton* ok = button(this, "Command2_0", T::kOK, twips(3348, 4644, 912, 408));
-    QPushButton* cancel = button(this, "Command2_1", T::kCancel, twips(3348, 5148, 912, 408));
-    QGroupBox* frame3 = frame(this, "Frame3", T::kFrame3, twips(396, 4788, 2784, 876));
-    auto lowButton = [](QWidget* parent, const char* name, const char* text, QRect r) {
-        auto* p = new LowButton(q(text), parent);
-        p->setObjectName(name);
-        p->setGeometry(r);
-        p->setAutoDefault(false);
-        return p;
-    };
-    QPushButton* ex0 = lowButton(frame3, "Cmd_EX_0", T::kCmdEx0, twips(144, 216, 2532, 228));
-    QPushButton* ex1 = lowButton(frame3, "Cmd_EX_1", T::kCmdEx1, twips(144, 504, 2532, 228));
-
-    imgHan_ = new QLabel(this);
-    imgHan_->setObjectName("Img_HAN");
-    imgHan_->setGeometry(twips(72, 5400, 180, 228));
+    imgHan_ = Row<QLabel>(made, "Img_HAN");
     imgHan_->setMouseTracking(true);
     imgHan_->installEventFilter(this);
-    labUrl_ = label(this, "Lab_URL", "", twips(72, 5724, 6564, 192));
+    labUrl_ = Row<QLabel>(made, "Lab_URL");
     labUrl_->setFont(sized(font, 7.2, true));
     labUrl_->setAutoFillBackground(true);
     setTextColour(labUrl_, QColor(0, 0, 255));
     labUrl_->setCursor(Qt::PointingHandCursor);
     labUrl_->installEventFilter(this);
+}
 
+// One row made: the control at its place, reached through its box or caption, a button
+// relaying its click.
+QWidget* Form2::make(const Form2Control& c, QWidget* parent) {
+    QWidget* w = newControl(c.kind, q(c.text ? c.text : ""), parent);
+    w->setObjectName(c.name);
+    w->setGeometry(twips(c.at));
+    if (c.box >= 0) {
+        edits_[c.box] = static_cast<QLineEdit*>(w);
+        relayed_[c.box] = c.text;
+    }
+    if (c.caption >= 0) captions_[c.caption] = static_cast<QLabel*>(w);
+    if (auto* p = qobject_cast<QPushButton*>(w)) {
+        p->setAutoDefault(false);
+        connect(p, &QPushButton::clicked, this,
+                [this, click = c.click, i = c.index] { clicked(click, i); });
+    }
+    return w;
+}
+
+void Form2::clicked(Click click, int index) {
+    if (closed_) return;
+    switch (click) {
+        case Click::None:
+            break;
+        case Click::Command1:
+            logic_->Command1_Click();
+            break;
+        case Click::Command2:
+            logic_->Command2_Click(index);
+            break;
+        case Click::CmdEx:
+            if (Cmd_EX_Click) Cmd_EX_Click(index);
+            break;
+    }
+}
+
+// The boxes' and the scroll bar's notifications, relayed to the logic.
+void Form2::relayControls() {
     for (int i = 0; i < kTextBoxCount; ++i) {
         edits_[i]->installEventFilter(this);
         // A key typed always comes to the box as a change, even one that leaves the text as it
@@ -336,21 +330,6 @@ void Form2::build() {
     });
     connect(vscroll_, &QScrollBar::sliderMoved, this, [this] {
         if (!closed_) logic_->VScroll1_Scroll();
-    });
-    connect(command1, &QPushButton::clicked, this, [this] {
-        if (!closed_) logic_->Command1_Click();
-    });
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (!closed_) logic_->Command2_Click(0);
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (!closed_) logic_->Command2_Click(1);
-    });
-    connect(ex0, &QPushButton::clicked, this, [this] {
-        if (!closed_ && Cmd_EX_Click) Cmd_EX_Click(0);
-    });
-    connect(ex1, &QPushButton::clicked, this, [this] {
-        if (!closed_ && Cmd_EX_Click) Cmd_EX_Click(1);
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "dialog/logic/form2_logic.h"
 #include "dialog/logic/form2_view.h"
+#include "dialog/widgets/form2_layout.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,8 +64,15 @@ private:
     class View;
     friend class View;
 
+    using Made = std::array<QWidget*, kForm2ControlCount>;  // the controls, row by row
+
     void build();
-    QRect twips(int left, int top, int width, int height) const;
+    void dress(const Made& made, const QFont& font);
+    void keep(const Made& made, const QFont& font);
+    QWidget* make(const Form2Control& c, QWidget* parent);
+    void clicked(Click click, int index);
+    void relayControls();
+    QRect twips(const Twips& r) const;
     void relayText(int i, const QString& text);
     void setBoxText(int i, const QString& text);
     void askForPlainFrame();

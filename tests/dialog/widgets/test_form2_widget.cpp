@@ -13,8 +13,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <map>
+#include <string_view>
 
 #include "dialog/widgets/form2_host.h"
+#include "dialog/widgets/form2_layout.h"
 #include "host/fake/fakes.h"
 #include "ini/IniFile.h"
 #include "state/form1.h"
@@ -110,6 +113,36 @@ TEST_F(Form2WidgetTest, ControlsStandWhereTheTwipsSay) {
     const QFontMetrics fm(sentence->font());
     for (QChar c : sentence->text()) EXPECT_TRUE(fm.inFont(c)) << c.unicode();
     EXPECT_EQ(sentence->text(), QString::fromUtf8("マウスが　  　分間止まっていると表示"));
+}
+
+// The rows are what the dialog shows: each control once, in its frame at its twips (the on-top
+// row grown about its middle), stacked in the rows' order; nothing built after moves one.
+TEST_F(Form2WidgetTest, EveryRowStandsAsItSays) {
+    Form2& d = open();
+    const double tx = f.TPPX(), ty = f.TPPY();
+    std::map<const QWidget*, int> lastRow;  // per parent, the row of the last control seen
+    for (int i = 0; i < kForm2ControlCount; ++i) {
+        const Form2Control& c = kForm2Controls[i];
+        SCOPED_TRACE(c.name);
+        const QList<QWidget*> named = d.findChildren<QWidget*>(c.name);
+        ASSERT_EQ(named.size(), 1);
+        const QWidget* w = named.front();
+        EXPECT_EQ(w->parentWidget(), c.parent ? d.findChild<QWidget*>(c.parent) : &d);
+        const QRect at(qRound(c.at.left / tx), qRound(c.at.top / ty), qRound(c.at.width / tx),
+                       qRound(c.at.height / ty));
+        if (std::string_view(c.name) == "Chk_TOP") {
+            EXPECT_NEAR(w->geometry().center().y(), at.center().y(), 1);
+        } else {
+            EXPECT_EQ(w->geometry(), at);
+        }
+        const QObjectList& siblings = w->parentWidget()->children();
+        const auto it = lastRow.find(w->parentWidget());
+        if (it != lastRow.end()) {
+            EXPECT_GT(siblings.indexOf(w),
+                      siblings.indexOf(d.findChild<QWidget*>(kForm2Controls[it->second].name)));
+        }
+        lastRow[w->parentWidget()] = i;
+    }
 }
 
 TEST_F(Form2WidgetTest, TypedMinuteIsRewrittenAndCommitted) {
