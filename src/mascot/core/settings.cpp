@@ -5,6 +5,7 @@
 #include "ini/IniFile.h"
 #include "settings_place/settings_place.h"
 #include "state/form1.h"
+#include "text/path_text.h"
 
 namespace zuna {
 
@@ -28,11 +29,7 @@ void NoteRefusedFile(const std::string& file) {
 }  // namespace
 
 std::string ExeFolder(const Form1& f) {
-    const std::string exe = f.P.sys->exePath();
-    const std::size_t slash = exe.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    if (slash == 0) return "/";
-    return exe.substr(0, slash);
+    return FolderOf(f.P.sys->exePath());
 }
 
 std::string ExeName(const Form1& f) {
@@ -40,15 +37,11 @@ std::string ExeName(const Form1& f) {
 }
 
 std::string ExeFolderSlash(const Form1& f) {
-    std::string d = ExeFolder(f);
-    if (d.empty() || d.back() != '/') d += '/';
-    return d;
+    return WithTrailingSlash(ExeFolder(f));
 }
 
 std::string SettingsFile(const Form1& f) {
-    std::string folder = f.P.sys->settingsFolder();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder + ExeName(f) + ".ini";
+    return JoinPath(f.P.sys->settingsFolder(), ExeName(f) + ".ini");
 }
 
 std::string INI_Read(Form1& f, const std::string& file, const std::string& section,
