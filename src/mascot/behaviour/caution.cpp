@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "edit_names/edit_names.h"
 #include "mascot/core/settings.h"
 #include "mascot/outline/make_rgn.h"
 #include "state/form1.h"
@@ -13,9 +14,7 @@ namespace zuna {
 
 namespace {
 
-constexpr const char* kEditorProgram = "zuna-memo";
 constexpr const char* kEditorNameOld = "ﾒﾓ帳";
-constexpr const char* kEditorName = "メモ帳";
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 constexpr uint32_t kForeignPlatform = 0xFFFFFFFFu;
 
@@ -72,7 +71,7 @@ std::string Get_OS_Ver(Form1& f) {
 std::string EditorName(const std::string& osVer) {
     if (osVer == "95" || osVer == "95OSR2" || osVer == "NT3.51" || osVer == "NT4.0")
         return kEditorNameOld;
-    return kEditorName;
+    return editlink::kName;
 }
 
 POINT Get_Win_Rect(Form1& f, WinId hwnd) {
@@ -120,11 +119,11 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     // shown by the second look does another editor of the file do.
     const std::vector<WinId> before = f.P.windows->EnumWindows();
     int64_t pid = 0;
-    f.P.sys->startDetached(ExeFolderSlash(f) + kEditorProgram, {textFile}, pid);
+    f.P.sys->startDetached(ExeFolderSlash(f) + editlink::kProgram, {textFile}, pid);
     f.P.sys->Sleep(100);
     if (f.OS_VER.empty()) f.OS_VER = Get_OS_Ver(f);
 
-    const std::string title = textName + " - " + EditorName(f.OS_VER);
+    const std::string title = editlink::Title(textName, EditorName(f.OS_VER));
     WinId editor = FindStartedWindow(f, title, pid, before, false);
     if (editor == 0) {
         f.P.sys->Sleep(500);
