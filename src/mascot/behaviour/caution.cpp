@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "edit_names/edit_names.h"
+#include "mascot/core/log.h"
 #include "mascot/core/settings.h"
 #include "mascot/outline/make_rgn.h"
 #include "state/form1.h"
@@ -119,7 +120,8 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     // shown by the second look does another editor of the file do.
     const std::vector<WinId> before = f.P.windows->EnumWindows();
     int64_t pid = 0;
-    f.P.sys->startDetached(ExeFolderSlash(f) + editlink::kProgram, {textFile}, pid);
+    const std::string editorProgram = ExeFolderSlash(f) + editlink::kProgram;
+    f.P.sys->startDetached(editorProgram, {textFile}, pid);
     f.P.sys->Sleep(100);
     if (f.OS_VER.empty()) f.OS_VER = Get_OS_Ver(f);
 
@@ -129,13 +131,31 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
         f.P.sys->Sleep(500);
         editor = FindStartedWindow(f, title, pid, before, true);
     }
-    if (editor == 0) f.P.sys->endNow();
+    if (editor == 0) {
+        qCWarning(lcExplain,
+                  "%s showed no window \"%s\" in time: the explanation is given up "
+                  "and the mascot ends",
+                  editorProgram.c_str(), title.c_str());
+        f.P.sys->endNow();
+    }
 
     const WinId area = f.P.editor ? f.P.editor->findTextArea(editor) : 0;
-    if (area == 0) f.P.sys->endNow();
+    if (area == 0) {
+        qCWarning(lcExplain,
+                  "the editor's window \"%s\" has no text area the mascot can reach: "
+                  "the explanation is given up and the mascot ends",
+                  title.c_str());
+        f.P.sys->endNow();
+    }
 
     const int32_t i = HeadingLine(textFile, texlin);
-    if (i < 0) f.P.sys->endNow();
+    if (i < 0) {
+        qCWarning(lcExplain,
+                  "%s cannot be read or is empty: the explanation is given up and the "
+                  "mascot ends",
+                  textFile.c_str());
+        f.P.sys->endNow();
+    }
 
     const bool answered = f.P.editor->lineScroll(area, i);
     // A stopped editor's area may never have been laid out: its place and line metrics are
