@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "frames/frames.h"
-#include "host/qt/mascot_widget.h"
+#include "host/qt/qt_world.h"
 
 namespace {
 
@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
-    zuna::qt::MascotWidget window;
-    constexpr int16_t kBdr = 4, kCap = 18;
-    window.setPictureOffset(kBdr, kBdr + kCap);
+    zuna::qt::QtWorld world("bench", true, "/dev/null");
+    zuna::qt::MascotWidget& window = world.window;
+    const int16_t kBdr = static_cast<int16_t>(world.windows.GetSystemMetrics(zuna::SM_CXFRAME));
+    const int16_t kCap = static_cast<int16_t>(world.windows.GetSystemMetrics(zuna::SM_CYCAPTION));
 
     std::vector<double> first, decodeAll, outline, whole, qtOnly;
     int frames = 0, kept = 0;

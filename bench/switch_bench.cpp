@@ -20,13 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "host/qt/mascot_widget.h"
-#include "host/qt/qt_services.h"
+#include "host/qt/qt_world.h"
 #include "host/x11/x11.h"
 #include "mascot/outline/make_rgn.h"
 #include "picinfo/picinfo.h"
 #include "state/form1.h"
-#include "state/random.h"
 #include "state/screen_units.h"
 #include "trace/trace.h"
 
@@ -77,30 +75,14 @@ int main(int argc, char** argv) {
     char* qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
 
-    zuna::qt::MascotWidget window;
-    zuna::qt::X11WindowSystem windows("/dev/null");
-    zuna::qt::QtSystem sys("bench", true, zuna::qt::RunningExecutable());
-    zuna::qt::QtDialogs dialogs(&window);
-    zuna::qt::QtPopupMenu menu(&window);
-    zuna::qt::QtTimer timer1(false, 100, [] {});
-    zuna::qt::QtTimer timer2(false, 5000, [] {});
-    zuna::StdRandom random;
-    zuna::Platform platform;
-    platform.window = &window;
-    platform.timer1 = &timer1;
-    platform.timer2 = &timer2;
-    platform.menu = &menu;
-    platform.dialogs = &dialogs;
-    platform.windows = &windows;
-    platform.sys = &sys;
-    platform.random = &random;
-    zuna::Form1 f(platform);
+    zuna::qt::QtWorld world("bench", true, "/dev/null");
+    zuna::qt::MascotWidget& window = world.window;
+    zuna::Form1 f(world.platform());
 
-    const int16_t bdr = static_cast<int16_t>(windows.GetSystemMetrics(32));
-    const int16_t cap = static_cast<int16_t>(windows.GetSystemMetrics(4));
+    const int16_t bdr = static_cast<int16_t>(world.windows.GetSystemMetrics(zuna::SM_CXFRAME));
+    const int16_t cap = static_cast<int16_t>(world.windows.GetSystemMetrics(zuna::SM_CYCAPTION));
     f.BDR_W = bdr;
     f.CAP_H = cap;
-    window.setPictureOffset(bdr, bdr + cap);
     window.move(0, 0);
     window.show();
     zuna::qt::sync();

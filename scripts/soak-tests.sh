@@ -51,6 +51,7 @@ if not tests:
     sys.exit("soak: ctest lists no end-to-end tests")
 
 failures, runs, lock = [], [0], threading.Lock()
+took_of = {}  # test -> the seconds of each of its runs
 
 
 def run_copy(round_, copy):
@@ -74,6 +75,7 @@ def run_copy(round_, copy):
         took = time.time() - began
         with lock:
             runs[0] += 1
+            took_of.setdefault(test["name"], []).append(took)
             if code != 0:
                 failures.append((round_, copy, test["name"], code, log))
                 print(f"soak: round {round_} copy {copy}: {test['name']} FAILED ({code}) "
@@ -97,6 +99,10 @@ for round_ in range(1, rounds + 1):
         t.start()
     for t in threads:
         t.join()
+# What each test takes beside the others: the slowest set the length of a parallel run.
+print("soak: seconds a run, slowest first (median, longest):")
+for name, times in sorted(took_of.items(), key=lambda kv: -sorted(kv[1])[len(kv[1]) // 2]):
+    print(f"soak:   {name:32} {sorted(times)[len(times) // 2]:6.0f} {max(times):6.0f}")
 print(f"soak: {len(failures)} failures in {runs[0]} test runs ({rounds} rounds of {copies} "
       f"suites at once, {(time.time() - began) / 60:.0f} min); logs in {logs}")
 for round_, copy, name, code, log in failures:

@@ -1,6 +1,6 @@
 #pragma once
 // The services the mascot logic asks of the window system and the operating system.
-// The Qt/X11 side implements them in platform/qt/, the tests use the fakes of platform/fake/.
+// The Qt/X11 side implements them in host/qt/, the tests use the fakes of host/fake/.
 // Positions and sizes of windows are in twips, pictures and the cursor in pixels.
 
 #include <array>
@@ -76,15 +76,12 @@ public:
     // Animation. Every loadPicture ends the animation of the picture before. With frames
     // wanted, loadPicture keeps the decoder of a picture that has more than one frame, and
     // laterFrames() hands it out until startAnimation; otherwise laterFrames() is null.
-    virtual void setFramesWanted(bool on) { (void)on; }
-    virtual FrameSource* laterFrames() { return nullptr; }
+    virtual void setFramesWanted(bool on) = 0;
+    virtual FrameSource* laterFrames() = 0;
     // Lets the decoder go and shows the first frame and the kept ones in turn, each for its
     // display time (one entry a frame, the first frame's first), on a timer of its own; a
     // hidden or minimised window keeps its frame until it shows again. One entry: no animation.
-    virtual void startAnimation(const std::vector<int>& delaysMs, int loopCount) {
-        (void)delaysMs;
-        (void)loopCount;
-    }
+    virtual void startAnimation(const std::vector<int>& delaysMs, int loopCount) = 0;
 };
 
 class Timer {

@@ -151,6 +151,15 @@ TEST(ShippedPointers, TipIsLowAtTheRight) {
     }
 }
 
+// The explanation display's pointer and the usage examples' pictures are still pictures, one
+// frame each: with the key animate on they show as they are and never animate.
+TEST(ShippedPointers, AreStillPictures) {
+    for (const char* file : {"Pointer1.gif", "Pointer3.gif", "Rupi.gif"}) {
+        QImageReader reader(QString::fromStdString(kDataDir + "/" + file));
+        EXPECT_EQ(reader.imageCount(), 1) << file;
+    }
+}
+
 // The animated example: every frame, as the toolkit composes it, traces to a polygon of its
 // own, inside the margins, and the animation loops for ever from the still figure.
 TEST(ShippedAnimation, EveryFrameTracesAndTheOutlinesDiffer) {

@@ -268,6 +268,17 @@ class Explanation(ExplainTest):
         self.assertEqual(ini_section(self.app.read_ini(), "ズナ1")["file"],
                          os.path.join(self.app.dir, "Pointer1.gif"))
 
+    def test_an_editor_that_cannot_start_is_told_once_and_the_mascot_ends(self):
+        editor = os.path.join(self.app.dir, "zuna-memo")
+        os.remove(editor)
+        proc = self.start_undecided_mascot()
+        # No editor's window shows by the second look: the process ends without its closing.
+        self.assertEqual(proc.wait(timeout=30), 1)
+        told = [line for line in proc.stderr.read().splitlines()
+                if line.startswith("zuna.process: ")]
+        self.assertEqual(told, [f"zuna.process: could not start {editor}: "
+                                "No such file or directory"])
+
     def test_the_editor_it_opened_is_scrolled_not_one_already_open(self):
         old = self.x.spawn([os.path.join(self.app.dir, "zuna-memo"),
                             os.path.join(self.app.dir, "zuna.txt")])

@@ -14,7 +14,8 @@ import unittest
 if __name__ == "__main__" and len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
     os.environ["ZUNA_TEST_WM"] = sys.argv.pop(1)
 
-from dialog_util import BDR_W, CAP_H, TPP, figure_bmp, net_wm_state, on_screen, popup_shown  # noqa: E402
+from dialog_util import (BDR_W, CAP_H, TPP, figure_bmp, frame_origin, net_wm_state,  # noqa: E402
+                         on_screen, popup_shown)
 from menu_util import MENU_ITEMS, adopt  # noqa: E402
 from shape_util import drag, inner_pixel, pixels_of, window_attributes, xdo  # noqa: E402
 from zunatest import SessionTest, default_wm, ini_section, wait_for  # noqa: E402
@@ -196,6 +197,11 @@ class DialogAboveMascot(Interplay):
         self.choose("ズナ1", "設定")
         dialog = wait_for(lambda: self.x.windows_named("設定"), WAIT, "dialog")[0]
         self.wait_mapped(dialog)
+        # Where it asks to be, its frame at the screen's corner: xfwm4 first shows it in the
+        # middle and the dialog moves itself, and the OK button read before then is a place the
+        # dialog leaves.
+        wait_for(lambda: frame_origin(self.x, dialog) == (0, 0), WAIT,
+                 f"{wm}: dialog at the screen's corner")
         # The bar dragged over the OK button, its right end clear of the dialog.
         ok = on_screen(self.x, dialog, "Command2_0")
         okx, oky = ok[0] + ok[2] // 2, ok[1] + ok[3] // 2

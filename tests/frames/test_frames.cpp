@@ -44,46 +44,16 @@ const std::vector<std::string> kBlackOffDiagonal = {
     "kkkkkkkkkkkk", "kkkkkkkkkkkk", "kkkkkkkkkkkk", "kkkkkkkkkkkk", "kkkkkkkkkkkk"};
 
 // A decoder serving ASCII frames, recording what it was asked.
-class FakeFrames final : public FrameSource {
-public:
-    struct Frame {
-        std::vector<std::string> rows;
-        int delayMs;
-    };
-    FakeFrames(int firstDelay, std::vector<Frame> later, int count = -1)
-        : firstDelay_(firstDelay),
-          later_(std::move(later)),
-          count_(count < 0 ? static_cast<int>(later_.size()) + 1 : count) {}
-
-    int frameCount() const override { return count_; }
-    int loopCount() const override { return -1; }
-    int firstDelayMs() const override { return firstDelay_; }
-    // Each frame costs its own pixels unless a test says otherwise.
-    std::vector<int64_t> decodeWork() const override {
-        return work.empty() ? std::vector<int64_t>(static_cast<std::size_t>(count_), 120) : work;
-    }
-    bool decodeNext(PixelView& pixels, int& delayMs) override {
-        if (decoded >= static_cast<int>(later_.size())) return false;
-        const Frame& f = later_[static_cast<std::size_t>(decoded++)];
-        current_ = fake::PictureFromAscii(f.rows, kPalette);
-        pixels = PixelView{current_.width, current_.height, current_.bits.data(), current_.width};
-        delayMs = f.delayMs;
-        return true;
-    }
-    void keep(const POINT* points, int count) override {
-        kept.push_back({decoded, std::vector<POINT>(points, points + count)});
-    }
-
-    int decoded = 0;
-    std::vector<std::pair<int, std::vector<POINT>>> kept;  // frame number (1 = second), outline
-    std::vector<int64_t> work;
-
-private:
-    int firstDelay_;
-    std::vector<Frame> later_;
-    int count_;
-    fake::Picture current_;
+struct AsciiFrame {
+    std::vector<std::string> rows;
+    int delayMs;
 };
+fake::FakeFrames Frames(int firstDelay, const std::vector<AsciiFrame>& frames, int count = -1) {
+    std::vector<fake::FakeFrames::Frame> pictures;
+    for (const AsciiFrame& f : frames)
+        pictures.push_back({fake::PictureFromAscii(f.rows, kPalette), f.delayMs});
+    return fake::FakeFrames(firstDelay, std::move(pictures), count);
+}
 
 std::vector<POINT> Outline(const std::vector<std::string>& rows) {
     const fake::Picture pic = fake::PictureFromAscii(rows, kPalette);
@@ -94,7 +64,7 @@ std::vector<POINT> Outline(const std::vector<std::string>& rows) {
     return std::vector<POINT>(v.begin(), v.begin() + r.count);
 }
 
-std::vector<int> Outlined(FakeFrames& frames, int32_t width = 12, int32_t height = 10) {
+std::vector<int> Outlined(fake::FakeFrames& frames, int32_t width = 12, int32_t height = 10) {
     return OutlineLaterFrames(frames, width - 1, height - 1, kBdr, kCap);
 }
 
@@ -152,7 +122,7 @@ TEST(AnimateKey, OnlyOneAnimates) {
 }
 
 TEST(OutlineLaterFrames, EveryFrameKeepsItsOwnOutlineAndDelay) {
-    FakeFrames frames(80, {{kWaving, 120}, {kSitting, 0}, {kWaving, 30}});
+    fake::FakeFrames frames = Frames(80, {{kWaving, 120}, {kSitting, 0}, {kWaving, 30}});
     EXPECT_EQ(Outlined(frames), (std::vector<int>{80, 120, 100, 30}));
     ASSERT_EQ(frames.kept.size(), 3u);
     EXPECT_EQ(frames.kept[0].first, 1);
@@ -163,7 +133,7 @@ TEST(OutlineLaterFrames, EveryFrameKeepsItsOwnOutlineAndDelay) {
 
 TEST(OutlineLaterFrames, AFrameThatCannotBeOutlinedIsSkippedAndTheFrameBeforeStays) {
     for (const auto* rows : {&kFourCorners, &kOffDiagonal, &kSolidBlock, &kLonePixel}) {
-        FakeFrames frames(0, {{kWaving, 200}, {*rows, 300}, {kSitting, 5}});
+        fake::FakeFrames frames = Frames(0, {{kWaving, 200}, {*rows, 300}, {kSitting, 5}});
         // The skipped frame's 300 ms go to the waving frame shown before it.
         EXPECT_EQ(Outlined(frames), (std::vector<int>{100, 500, 100}));
         ASSERT_EQ(frames.kept.size(), 2u);
@@ -172,19 +142,19 @@ TEST(OutlineLaterFrames, AFrameThatCannotBeOutlinedIsSkippedAndTheFrameBeforeSta
         EXPECT_EQ(frames.kept[1].second, Outline(kSitting));
     }
     // A skipped frame right after the first lengthens the first.
-    FakeFrames frames(150, {{kSolidBlock, 0}, {kWaving, 50}});
+    fake::FakeFrames frames = Frames(150, {{kSolidBlock, 0}, {kWaving, 50}});
     EXPECT_EQ(Outlined(frames), (std::vector<int>{250, 50}));
 }
 
 TEST(OutlineLaterFrames, TheRectangleOfABlackCorneredFrameShows) {
-    FakeFrames frames(100, {{kBlackOffDiagonal, 100}});
+    fake::FakeFrames frames = Frames(100, {{kBlackOffDiagonal, 100}});
     EXPECT_EQ(Outlined(frames), (std::vector<int>{100, 100}));
     ASSERT_EQ(frames.kept.size(), 1u);
     EXPECT_EQ(frames.kept[0].second.size(), 4u);
 }
 
 TEST(OutlineLaterFrames, NoLaterFrameThatShowsLeavesTheFirstAlone) {
-    FakeFrames frames(40, {{kFourCorners, 100}, {kLonePixel, 100}});
+    fake::FakeFrames frames = Frames(40, {{kFourCorners, 100}, {kLonePixel, 100}});
     EXPECT_EQ(Outlined(frames), (std::vector<int>{240}));
     EXPECT_TRUE(frames.kept.empty());
 }
@@ -199,45 +169,45 @@ std::vector<std::string> Comb(int width) {
 
 TEST(OutlineLaterFrames, AFramePastTheVertexLimitShowsItsCutOutline) {
     const std::vector<std::string> comb = Comb(803);
-    FakeFrames frames(100, {{comb, 100}});
+    fake::FakeFrames frames = Frames(100, {{comb, 100}});
     EXPECT_EQ(OutlineLaterFrames(frames, 802, 5, kBdr, kCap), (std::vector<int>{100, 100}));
     ASSERT_EQ(frames.kept.size(), 1u);
     EXPECT_EQ(frames.kept[0].second.size(), static_cast<std::size_t>(kMaxVertices));
 }
 
 TEST(OutlineLaterFrames, PicturesBeyondTheLimitsShowTheirFirstFrameWithoutDecoding) {
-    FakeFrames tooMany(100, {{kWaving, 100}}, kMaxFrames + 1);
+    fake::FakeFrames tooMany = Frames(100, {{kWaving, 100}}, kMaxFrames + 1);
     EXPECT_EQ(Outlined(tooMany), (std::vector<int>{100}));
     EXPECT_EQ(tooMany.decoded, 0);
 
     // Two frames of 8000 x 4001 are 64 008 000 pixels.
-    FakeFrames tooLarge(100, {{kWaving, 100}}, 2);
+    fake::FakeFrames tooLarge = Frames(100, {{kWaving, 100}}, 2);
     EXPECT_EQ(Outlined(tooLarge, 8000, 4001), (std::vector<int>{100}));
     EXPECT_EQ(tooLarge.decoded, 0);
 
-    FakeFrames still(70, {}, 1);
+    fake::FakeFrames still = Frames(70, {}, 1);
     EXPECT_EQ(Outlined(still), (std::vector<int>{70}));
 
     // A later frame whose codes run on far beyond its pixels: nothing is decoded.
-    FakeFrames hostile(100, {{kWaving, 100}, {kSitting, 100}});
+    fake::FakeFrames hostile = Frames(100, {{kWaving, 100}, {kSitting, 100}});
     hostile.work = {120, 120, int64_t{65535} * 65535};
     EXPECT_EQ(Outlined(hostile), (std::vector<int>{100}));
     EXPECT_EQ(hostile.decoded, 0);
 }
 
 TEST(OutlineLaterFrames, OnlyTheFramesWhoseCostsAreKnownAreDecoded) {
-    FakeFrames frames(100, {{kWaving, 100}, {kSitting, 100}});
+    fake::FakeFrames frames = Frames(100, {{kWaving, 100}, {kSitting, 100}});
     frames.work = {120, 120};  // the count of costs stopped at the second frame
     EXPECT_EQ(Outlined(frames), (std::vector<int>{100, 100}));
     EXPECT_EQ(frames.decoded, 1);
 }
 
 TEST(OutlineLaterFrames, TheFileCountBoundsTheDecodingAndADecoderThatStopsEndsIt) {
-    FakeFrames more(100, {{kWaving, 100}, {kSitting, 100}, {kWaving, 100}}, 2);
+    fake::FakeFrames more = Frames(100, {{kWaving, 100}, {kSitting, 100}, {kWaving, 100}}, 2);
     EXPECT_EQ(Outlined(more), (std::vector<int>{100, 100}));
     EXPECT_EQ(more.decoded, 1);
 
-    FakeFrames fewer(100, {{kWaving, 100}}, 6);
+    fake::FakeFrames fewer = Frames(100, {{kWaving, 100}}, 6);
     EXPECT_EQ(Outlined(fewer), (std::vector<int>{100, 100}));
 }
 

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
 #include <QString>
 
 #include "edit_area_link.h"
 #include "host/translations/translations.h"
 #include "host/x11/edit_link.h"
+#include "host/x11/program_icon.h"
 #include "memo_edit.h"
 #include "memo_window.h"
 
@@ -46,13 +46,8 @@ int main(int argc, char* argv[]) {
     zuna::qt::installToolkitTranslations(app);
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // The program's icon, shipped beside the editor, on every window of the editor.
-    QIcon icon;
-    for (const char* size : {"16", "32", "48", "64"}) {
-        const QString file =
-            QCoreApplication::applicationDirPath() + "/icons/zuna-" + size + ".png";
-        if (QFile::exists(file)) icon.addFile(file);
-    }
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(
+        zuna::qt::ProgramIcon(QCoreApplication::applicationDirPath().toStdString() + "/"));
 
     zuna::memo::MemoWindow window(path);
     new zuna::memo::EditAreaLink(window.edit());

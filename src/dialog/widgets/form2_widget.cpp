@@ -18,7 +18,8 @@
 #include <algorithm>
 
 #include "dialog/logic/form2_texts.h"
-#include "host/qt/qt_services.h"
+#include "host/qt/x11_window_system.h"
+#include "host/x11/program_icon.h"
 #include "host/x11/x11.h"
 #include "mascot/core/settings.h"
 #include "state/form1.h"
@@ -30,8 +31,7 @@ namespace T = form2_text;
 
 // The dialog's outer size holds the frame and caption that the window manager adds here;
 // they are taken as the classic ones the mascot window emulates.
-constexpr int kFramePx = 4;
-constexpr int kCaptionPx = 18;
+constexpr int kFramePx = qt::kFrameWidthPx;
 
 QString q(const char* utf8) {
     return QString::fromUtf8(utf8);

@@ -1,5 +1,6 @@
 #include "host/fake/fakes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/os/system_calls.h"
@@ -93,13 +94,66 @@ void FakeWindow::closeWindow() {
 }
 
 bool FakeWindow::loadPicture(const std::string& path) {
+    animating.clear();
+    handed_ = nullptr;
     log.push_back("load " + path);
     if (onLoad) onLoad();
     auto it = pictures.find(path);
     if (it == pictures.end()) return false;
     loaded = it->second;
     loadedPath = path;
+    auto later = frames.find(path);
+    if (framesWanted && later != frames.end() && later->second.frameCount() > 1) {
+        // A new decoder: from the second frame on, nothing kept yet.
+        handed_ = &later->second;
+        handed_->decoded = 0;
+        handed_->kept.clear();
+    }
     return true;
+}
+
+void FakeWindow::setFramesWanted(bool on) {
+    framesWanted = on;
+    frameLog.push_back(on ? "wanted 1" : "wanted 0");
+}
+
+FrameSource* FakeWindow::laterFrames() {
+    frameLog.push_back(handed_ ? "later " + loadedPath : "later none");
+    return handed_;
+}
+
+void FakeWindow::startAnimation(const std::vector<int>& delaysMs, int loopCount) {
+    std::string e = "animate " + loadedPath;
+    for (int d : delaysMs) e += " " + std::to_string(d);
+    frameLog.push_back(e + " loop " + std::to_string(loopCount));
+    const bool animates = handed_ && delaysMs.size() >= 2;
+    handed_ = nullptr;
+    if (!animates) return;
+    animating = loadedPath;
+    animations.push_back({loadedPath, delaysMs, loopCount, regionSets, visible});
+}
+
+int FakeFrames::frameCount() const {
+    return count < 0 ? static_cast<int>(later.size()) + 1 : count;
+}
+
+std::vector<int64_t> FakeFrames::decodeWork() const {
+    if (!work.empty()) return work;
+    const int64_t each =
+        later.empty() ? 0 : int64_t{later[0].picture.width} * later[0].picture.height;
+    return std::vector<int64_t>(static_cast<std::size_t>(std::max(0, frameCount())), each);
+}
+
+bool FakeFrames::decodeNext(PixelView& pixels, int& delayMs) {
+    if (decoded >= static_cast<int>(later.size())) return false;
+    const Frame& f = later[static_cast<std::size_t>(decoded++)];
+    pixels = PixelView{f.picture.width, f.picture.height, f.picture.bits.data(), f.picture.width};
+    delayMs = f.delayMs;
+    return true;
+}
+
+void FakeFrames::keep(const POINT* points, int n) {
+    kept.push_back({decoded, std::vector<POINT>(points, points + n)});
 }
 
 PixelView FakeWindow::pixels() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/platform.h"
@@ -32,6 +33,37 @@ struct Picture {
 // (a character missing from it is an error of the test).
 Picture PictureFromAscii(const std::vector<std::string>& rows,
                          const std::map<char, uint32_t>& palette);
+
+// The frames after the first of an animated picture, as a test gives them, each a picture
+// and its delay; records what the logic decoded and kept.
+class FakeFrames final : public FrameSource {
+public:
+    struct Frame {
+        Picture picture;
+        int delayMs = 100;
+    };
+    FakeFrames() = default;
+    // fileCount: the frames the file says it holds; -1 for the first and the later ones given.
+    FakeFrames(int firstDelayMs, std::vector<Frame> frames, int fileCount = -1)
+        : firstDelay(firstDelayMs), later(std::move(frames)), count(fileCount) {}
+
+    int frameCount() const override;
+    int loopCount() const override { return loops; }
+    int firstDelayMs() const override { return firstDelay; }
+    // Each frame costs its own pixels unless `work` says otherwise.
+    std::vector<int64_t> decodeWork() const override;
+    bool decodeNext(PixelView& pixels, int& delayMs) override;
+    void keep(const POINT* points, int count) override;
+
+    int firstDelay = 100;
+    std::vector<Frame> later;
+    int count = -1;
+    int loops = -1;
+    std::vector<int64_t> work;
+    int decoded = 0;  // later frames decoded so far
+    // Each outline kept: the frame it belongs to (1 = the second), its points.
+    std::vector<std::pair<int, std::vector<POINT>>> kept;
+};
 
 class FakeWindowSystem;
 
@@ -58,6 +90,9 @@ public:
     WinId handle() const override { return id; }
     bool loadPicture(const std::string& path) override;
     PixelView pixels() const override;
+    void setFramesWanted(bool on) override;
+    FrameSource* laterFrames() override;
+    void startAnimation(const std::vector<int>& delaysMs, int loopCount) override;
 
     // State, in pixels like the real window.
     WinId id = 0x100001;
@@ -80,8 +115,27 @@ public:
     // "hide", "show", "minimize", "normal", "topmost 1", "region 25", "load PATH", "close".
     std::vector<std::string> log;
 
+    // Animated pictures: the later frames by path. As the real window does, a loadPicture with
+    // frames wanted keeps those of a picture that has more than one frame, and laterFrames()
+    // hands them out until startAnimation; every loadPicture ends the animation before.
+    std::map<std::string, FakeFrames> frames;
+    bool framesWanted = false;
+    // The animation calls in order: "wanted 1" (or 0), "later PATH" (its frames handed out) or
+    // "later none", "animate PATH 100 250 loop -1" (the display times, the loop count).
+    std::vector<std::string> frameLog;
+    struct Animation {
+        std::string path;
+        std::vector<int> delaysMs;
+        int loopCount = 0;
+        int regionSets = 0;    // regions set before it started
+        bool visible = false;  // the window shown when it started
+    };
+    std::vector<Animation> animations;  // every startAnimation that animates
+    std::string animating;              // the picture that animates now; "" for none
+
 private:
     FakeWindowSystem& ws_;
+    FakeFrames* handed_ = nullptr;  // the later frames laterFrames() hands out
 };
 
 class FakeTimer final : public Timer {

@@ -35,9 +35,18 @@ std::string FindInPath(const std::string& name) {
     }
 }
 
+// Closes both ends, errno kept for the caller.
 void CloseBoth(int fds[2]) {
+    const int error = errno;
     ::close(fds[0]);
     ::close(fds[1]);
+    errno = error;
+}
+
+// A start that failed for this reason.
+bool Failed(int error) {
+    errno = error;
+    return false;
 }
 
 // Reads exactly size bytes; false at the end of the pipe or on an error.
@@ -57,11 +66,11 @@ bool ReadAll(int fd, void* data, std::size_t size) {
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& args, int64_t& pid) {
     pid = 0;
-    if (program.empty()) return false;
+    if (program.empty()) return Failed(EINVAL);
     // Everything the new processes need is made here: between fork and exec only calls that
     // are safe in the child of a program with threads may run.
     const std::string file = program.find('/') == std::string::npos ? FindInPath(program) : program;
-    if (file.empty()) return false;
+    if (file.empty()) return Failed(ENOENT);
     std::vector<char*> argv;
     argv.reserve(args.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -112,7 +121,9 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     const bool execFailed = forked && ReadAll(execPipe[0], &error, sizeof error);
     ::close(pidPipe[0]);
     ::close(execPipe[0]);
-    if (!forked || execFailed) return false;
+    // An intermediate process that could not fork says no more than that.
+    if (!forked) return Failed(EAGAIN);
+    if (execFailed) return Failed(error);
     pid = started;
     return true;
 }

@@ -12,7 +12,8 @@ namespace zuna::os {
 // caller (it is started through a short-lived intermediate process), runs in a session of its
 // own with the caller's environment, current folder and standard channels, and with no signal
 // blocked. A program without "/" is looked up in PATH. pid is the started process's id; false
-// and pid 0 when it could not be started (not found, not executable, no process left).
+// and pid 0 when it could not be started (not found, not executable, no process left), errno
+// then telling why.
 bool StartDetached(const std::string& program, const std::vector<std::string>& args, int64_t& pid);
 
 }  // namespace zuna::os

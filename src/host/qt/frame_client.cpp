@@ -1,6 +1,7 @@
 #include "host/qt/frame_client.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zuna::qt {
 namespace {
@@ -66,6 +67,35 @@ ClientStep NextClientStep(const FrameReading& reading) {
     for (XWindow w : search.order)
         if (reading.hasClass.at(w)) return done(w);
     return done(reading.overrideRedirect ? 0 : reading.top);
+}
+
+ClientSearch::ClientSearch(std::vector<FrameReading> readings)
+    : readings_(std::move(readings)),
+      clients_(readings_.size(), 0),
+      done_(readings_.size(), false) {}
+
+SearchRound ClientSearch::next() {
+    SearchRound round;
+    for (std::size_t i = 0; i < readings_.size(); ++i) {
+        if (done_[i]) continue;
+        const ClientStep s = NextClientStep(readings_[i]);
+        if (s.done) {
+            done_[i] = true;
+            clients_[i] = s.client;
+            continue;
+        }
+        for (const ClientProbe& p : s.probe) round.probes.push_back({i, p});
+        for (XWindow k : s.askClass) round.classes.push_back({i, k});
+    }
+    return round;
+}
+
+void ClientSearch::answer(const ProbeAsk& ask, WindowFacts facts) {
+    readings_[ask.reading].probed[ask.probe.window] = std::move(facts);
+}
+
+void ClientSearch::answer(const ClassAsk& ask, bool hasClass) {
+    readings_[ask.reading].hasClass[ask.window] = hasClass;
 }
 
 }  // namespace zuna::qt

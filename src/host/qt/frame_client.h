@@ -51,4 +51,45 @@ struct ClientStep {
 // it has read below the child), so that a frame whose client is its top window costs one read.
 ClientStep NextClientStep(const FrameReading& reading);
 
+// One read of a round: a window's WM_STATE (and children) or a window's WM_CLASS, for the
+// reading of the child of the root at `reading`.
+struct ProbeAsk {
+    std::size_t reading = 0;
+    ClientProbe probe;
+};
+struct ClassAsk {
+    std::size_t reading = 0;
+    XWindow window = 0;
+};
+struct SearchRound {
+    std::vector<ProbeAsk> probes;
+    std::vector<ClassAsk> classes;
+    bool empty() const { return probes.empty() && classes.empty(); }
+};
+
+// The clients of every child of the root, searched side by side: each round holds the next
+// step of every search not yet done, so that the walk asks them all in one round trip. The
+// walk answers each read of a round before it asks for the next one.
+class ClientSearch {
+public:
+    explicit ClientSearch(std::vector<FrameReading> readings);
+    // The reads of the next round; empty once no search has anything left to read.
+    SearchRound next();
+    void answer(const ProbeAsk& ask, WindowFacts facts);
+    void answer(const ClassAsk& ask, bool hasClass);
+
+    std::size_t size() const { return readings_.size(); }
+    const FrameReading& reading(std::size_t i) const { return readings_[i]; }
+    // Whether the search below the child came to its end; a search that has nothing left to
+    // read without being done lists nothing.
+    bool done(std::size_t i) const { return done_[i]; }
+    // The window the list shows for the child, 0 for none.
+    XWindow client(std::size_t i) const { return clients_[i]; }
+
+private:
+    std::vector<FrameReading> readings_;
+    std::vector<XWindow> clients_;
+    std::vector<bool> done_;
+};
+
 }  // namespace zuna::qt

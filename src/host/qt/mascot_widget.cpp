@@ -357,6 +357,10 @@ void MascotWidget::afterShow() {
     // (Qt gives its own mask to a new window, but an empty one is none). The shape request
     // follows the map request, before the window manager has mapped the window.
     if (emptyShape_) applyEmptyShape();
+    // The window manager puts a window it maps on top of its layer. Asked now, the restack of
+    // the hook (the settings dialog's, above the mascot) reaches it right behind the map request;
+    // asked only once the map is seen, the mascot stands above the dialog for a round trip.
+    if (QWidget::isVisible() && shownHook_) shownHook_();
 }
 
 void MascotWidget::resize(float w, float h) {
@@ -426,19 +430,18 @@ void MascotWidget::readMinimized(uint32_t window) const {
     const xcb_get_property_cookie_t net =
         xcb_get_property(c, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64);
     bool iconic = false;
-    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, state, nullptr)) {
-        if (r->format == 32 && xcb_get_property_value_length(r) >= 4)
-            iconic = *static_cast<const uint32_t*>(xcb_get_property_value(r)) == 3;  // IconicState
-        std::free(r);
+    if (auto r = TakeReply(xcb_get_property_reply, c, state)) {
+        if (r->format == 32 && xcb_get_property_value_length(r.get()) >= 4)
+            iconic =
+                *static_cast<const uint32_t*>(xcb_get_property_value(r.get())) == 3;  // IconicState
     }
-    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, net, nullptr)) {
+    if (auto r = TakeReply(xcb_get_property_reply, c, net)) {
         if (r->format == 32) {
-            const auto* atoms = static_cast<const uint32_t*>(xcb_get_property_value(r));
-            const int n = xcb_get_property_value_length(r) / 4;
+            const auto* atoms = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+            const int n = xcb_get_property_value_length(r.get()) / 4;
             for (int i = 0; i < n; ++i)
                 if (atoms[i] == netWmStateHidden_) iconic = true;
         }
-        std::free(r);
     }
     if (iconic != minimized_ || window != minimizedOf_)
         qCDebug(lcX11, "0x%x %s", window, iconic ? "minimised" : "not minimised");
@@ -473,10 +476,8 @@ void MascotWidget::configured(const xcb_configure_notify_event_t* e) {
     // A synthetic event gives the place on the screen (ICCCM 4.1.5); a real one the place in the
     // parent, which is the screen only for a window that no window manager has framed.
     if (!(e->response_type & 0x80) && (parentOf_ == w ? parent_ : root) != root) {
-        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> r(
-            xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, w, root, 0, 0),
-                                            nullptr),
-            &std::free);
+        const auto r = TakeReply(xcb_translate_coordinates_reply, x_,
+                                 xcb_translate_coordinates(x_, w, root, 0, 0));
         if (!r) return;
         at = QPoint(r->dst_x, r->dst_y);
     }
@@ -553,8 +554,7 @@ void MascotWidget::keepAboveForLaterWindowManager(bool on) {
     if (!x_ || !w || !QWidget::isVisible()) return;
     // A window that a window manager takes maps only when that one maps it; until then Qt
     // writes the property itself.
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-        xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, w), nullptr), &std::free);
+    const auto a = TakeReply(xcb_get_window_attributes_reply, x_, xcb_get_window_attributes(x_, w));
     if (!a || a->map_state == XCB_MAP_STATE_UNMAPPED || hasProperty(w, wmState_)) return;
     const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
     std::vector<uint32_t> state = propertyLongs(w, netWmState_, XCB_ATOM_ATOM);

@@ -34,7 +34,8 @@ public:
     // Where Pic sits inside the window: the emulated frame and caption.
     void setPictureOffset(int x, int y);
     void setEvents(PicEvents events);
-    // Runs each time the window manager has put the window on the screen: a show, a restore.
+    // Runs each time the window is shown (a show, a restore), right behind its map request, and
+    // again once the window manager has put it on the screen.
     void setShownHook(std::function<void()> hook);
 
     // MascotWindow

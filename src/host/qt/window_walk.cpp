@@ -12,7 +12,7 @@ namespace {
 // search compares.
 constexpr uint32_t kTextLongs = 4096;
 
-// Sends requests and counts them.
+// Sends requests and counts them, and the round trips that wait on their replies.
 struct Requests {
     xcb_connection_t* c;
     WalkCounts& n;
@@ -31,6 +31,19 @@ struct Requests {
         ++n.requests;
         return xcb_get_property(c, 0, w, p, type, 0, longs);
     }
+    // Before the first reply of a batch of requests sent together.
+    void roundTrip() { ++n.roundTrips; }
+    template <typename T, typename Cookie>
+    XcbReply<T> reply(T* (*take)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
+        return TakeReply(take, c, cookie);
+    }
+};
+
+// The atoms of a walk, asked once before it.
+struct Atoms {
+    xcb_atom_t wmState = atom("WM_STATE");
+    xcb_atom_t netName = atom("_NET_WM_NAME");
+    xcb_atom_t utf8 = atom("UTF8_STRING");
 };
 
 std::vector<XWindow> childrenTopFirst(const XcbReply<xcb_query_tree_reply_t>& r) {
@@ -56,6 +69,10 @@ std::string bytesOf(const XcbReply<xcb_get_property_reply_t>& r) {
     return std::string(v, static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
 }
 
+std::string captionOf(const XcbReply<xcb_get_property_reply_t>& r) {
+    return captionText(r ? r->type : xcb_atom_t{XCB_ATOM_NONE}, bytesOf(r));
+}
+
 // WM_CLASS holds instance NUL class NUL.
 std::string classOf(const std::string& v) {
     const std::size_t nul = v.find('\0');
@@ -66,37 +83,17 @@ std::string classOf(const std::string& v) {
     return cls;
 }
 
-struct PendingProbe {
-    std::size_t reading;
-    ClientProbe probe;
-    xcb_get_property_cookie_t state;
-    xcb_query_tree_cookie_t tree;
-};
+// The root's children, from the top of the stacking order down.
+std::vector<XWindow> readRootChildren(Requests& ask, xcb_window_t root) {
+    const auto cookie = ask.tree(root);
+    ask.roundTrip();
+    return childrenTopFirst(ask.reply(xcb_query_tree_reply, cookie));
+}
 
-struct PendingClass {
-    std::size_t reading;
-    XWindow window;
-    xcb_get_property_cookie_t cookie;
-};
-
-}  // namespace
-
-namespace {
-
-std::vector<TopLevelWindow> walkOnce(xcb_connection_t* c, xcb_window_t root, WalkCounts& n,
-                                     std::vector<XWindow>& top) {
-    std::vector<TopLevelWindow> out;
-    const xcb_atom_t wmState = atom("WM_STATE");
-    const xcb_atom_t netName = atom("_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom("UTF8_STRING");
-    Requests ask{c, n};
-
-    ++n.roundTrips;
-    top = childrenTopFirst(TakeReply(xcb_query_tree_reply, c, ask.tree(root)));
-    n.rootChildren = top.size();
-
-    // Each child of the root: whether it is still there, whether it is override-redirect, its
-    // WM_STATE and its children, all in one round trip.
+// Each child of the root: whether it is still there, whether it is override-redirect, its
+// WM_STATE and its children, all in one round trip. A child gone meanwhile is left out.
+std::vector<FrameReading> readTopWindows(Requests& ask, const Atoms& atoms,
+                                         const std::vector<XWindow>& top) {
     struct TopCookies {
         xcb_get_window_attributes_cookie_t attrs;
         xcb_get_property_cookie_t state;
@@ -106,13 +103,14 @@ std::vector<TopLevelWindow> walkOnce(xcb_connection_t* c, xcb_window_t root, Wal
     cookies.reserve(top.size());
     for (XWindow w : top)
         cookies.push_back({ask.attributes(w),
-                           ask.property(w, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0), ask.tree(w)});
-    ++n.roundTrips;
+                           ask.property(w, atoms.wmState, XCB_GET_PROPERTY_TYPE_ANY, 0),
+                           ask.tree(w)});
+    ask.roundTrip();
     std::vector<FrameReading> readings;
     for (std::size_t i = 0; i < top.size(); ++i) {
-        auto attrs = TakeReply(xcb_get_window_attributes_reply, c, cookies[i].attrs);
-        auto state = TakeReply(xcb_get_property_reply, c, cookies[i].state);
-        auto tree = TakeReply(xcb_query_tree_reply, c, cookies[i].tree);
+        auto attrs = ask.reply(xcb_get_window_attributes_reply, cookies[i].attrs);
+        auto state = ask.reply(xcb_get_property_reply, cookies[i].state);
+        auto tree = ask.reply(xcb_query_tree_reply, cookies[i].tree);
         if (!attrs || !tree) {
             qCDebug(lcX11, "root child 0x%x: gone", top[i]);
             continue;
@@ -123,67 +121,62 @@ std::vector<TopLevelWindow> walkOnce(xcb_connection_t* c, xcb_window_t root, Wal
         r.probed[top[i]] = WindowFacts{present(state), childrenTopFirst(tree)};
         readings.push_back(std::move(r));
     }
+    return readings;
+}
 
-    // The clients inside the frames: every frame's next step at once, one round trip a step.
-    std::vector<XWindow> clients(readings.size(), 0);
-    std::vector<bool> finished(readings.size(), false);
-    for (;;) {
-        std::vector<PendingProbe> probes;
-        std::vector<PendingClass> classes;
-        for (std::size_t i = 0; i < readings.size(); ++i) {
-            if (finished[i]) continue;
-            const ClientStep s = NextClientStep(readings[i]);
-            if (s.done) {
-                finished[i] = true;
-                clients[i] = s.client;
-                continue;
-            }
-            for (const ClientProbe& p : s.probe)
-                probes.push_back({i, p,
-                                  ask.property(p.window, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0),
-                                  p.children ? ask.tree(p.window) : xcb_query_tree_cookie_t{0}});
-            for (XWindow k : s.askClass)
-                classes.push_back({i, k, ask.property(k, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0)});
-        }
-        if (probes.empty() && classes.empty()) break;
-        ++n.roundTrips;
-        for (PendingProbe& p : probes) {
+// The clients inside the frames: every frame's next step at once, one round trip a step.
+void findClients(Requests& ask, const Atoms& atoms, ClientSearch& search) {
+    for (SearchRound round = search.next(); !round.empty(); round = search.next()) {
+        std::vector<std::pair<xcb_get_property_cookie_t, xcb_query_tree_cookie_t>> probes;
+        for (const ProbeAsk& p : round.probes)
+            probes.emplace_back(
+                ask.property(p.probe.window, atoms.wmState, XCB_GET_PROPERTY_TYPE_ANY, 0),
+                p.probe.children ? ask.tree(p.probe.window) : xcb_query_tree_cookie_t{0});
+        std::vector<xcb_get_property_cookie_t> classes;
+        for (const ClassAsk& k : round.classes)
+            classes.push_back(ask.property(k.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0));
+        ask.roundTrip();
+        for (std::size_t i = 0; i < round.probes.size(); ++i) {
             WindowFacts facts;
-            facts.hasState = present(TakeReply(xcb_get_property_reply, c, p.state));
-            if (p.probe.children)
-                facts.children = childrenTopFirst(TakeReply(xcb_query_tree_reply, c, p.tree));
-            readings[p.reading].probed[p.probe.window] = std::move(facts);
+            facts.hasState = present(ask.reply(xcb_get_property_reply, probes[i].first));
+            if (round.probes[i].probe.children)
+                facts.children =
+                    childrenTopFirst(ask.reply(xcb_query_tree_reply, probes[i].second));
+            search.answer(round.probes[i], std::move(facts));
         }
-        for (PendingClass& k : classes)
-            readings[k.reading].hasClass[k.window] =
-                presentAs(TakeReply(xcb_get_property_reply, c, k.cookie), XCB_ATOM_STRING);
+        for (std::size_t i = 0; i < round.classes.size(); ++i)
+            search.answer(round.classes[i], presentAs(ask.reply(xcb_get_property_reply, classes[i]),
+                                                      XCB_ATOM_STRING));
     }
+}
 
-    // The clients' class names and captions: _NET_WM_NAME, and WM_NAME where that is missing.
+// The clients found, with their class names and captions (_NET_WM_NAME); Qt's own helper
+// windows, which carry no WM_CLASS, are left out. unnamed: the windows listed without one.
+std::vector<TopLevelWindow> readClients(Requests& ask, const Atoms& atoms,
+                                        const ClientSearch& search,
+                                        std::vector<std::size_t>& unnamed) {
     struct Listed {
         XWindow w;
         xcb_get_property_cookie_t cls, name;
     };
     std::vector<Listed> listed;
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        const XWindow client = clients[i];
+    for (std::size_t i = 0; i < search.size(); ++i) {
+        const XWindow client = search.client(i);
+        const XWindow top = search.reading(i).top;
         if (!client) {
-            qCDebug(lcX11, "root child 0x%x: override-redirect, no client inside: skipped",
-                    readings[i].top);
+            qCDebug(lcX11, "root child 0x%x: override-redirect, no client inside: skipped", top);
             continue;
         }
-        if (client != readings[i].top)
-            qCDebug(lcX11, "root child 0x%x: frame of client 0x%x", readings[i].top, client);
+        if (client != top) qCDebug(lcX11, "root child 0x%x: frame of client 0x%x", top, client);
         listed.push_back({client,
                           ask.property(client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kTextLongs),
-                          ask.property(client, netName, utf8, kTextLongs)});
+                          ask.property(client, atoms.netName, atoms.utf8, kTextLongs)});
     }
-    ++n.roundTrips;
-    std::vector<std::size_t> unnamed;
+    ask.roundTrip();
+    std::vector<TopLevelWindow> out;
     for (const Listed& l : listed) {
-        auto cls = TakeReply(xcb_get_property_reply, c, l.cls);
-        auto name = TakeReply(xcb_get_property_reply, c, l.name);
-        // Qt's own helper windows carry no WM_CLASS.
+        auto cls = ask.reply(xcb_get_property_reply, l.cls);
+        auto name = ask.reply(xcb_get_property_reply, l.name);
         if (!presentAs(cls, XCB_ATOM_STRING)) {
             qCDebug(lcX11, "window 0x%x without WM_CLASS, skipped", l.w);
             continue;
@@ -191,23 +184,36 @@ std::vector<TopLevelWindow> walkOnce(xcb_connection_t* c, xcb_window_t root, Wal
         TopLevelWindow t;
         t.id = l.w;
         t.className = classOf(bytesOf(cls));
-        t.caption = captionText(name ? name->type : xcb_atom_t{XCB_ATOM_NONE}, bytesOf(name));
+        t.caption = captionOf(name);
         if (t.caption.empty()) unnamed.push_back(out.size());
         out.push_back(std::move(t));
     }
-    if (!unnamed.empty()) {
-        std::vector<xcb_get_property_cookie_t> names;
-        names.reserve(unnamed.size());
-        for (std::size_t i : unnamed)
-            names.push_back(ask.property(static_cast<xcb_window_t>(out[i].id), XCB_ATOM_WM_NAME,
-                                         XCB_GET_PROPERTY_TYPE_ANY, kTextLongs));
-        ++n.roundTrips;
-        for (std::size_t k = 0; k < unnamed.size(); ++k) {
-            auto name = TakeReply(xcb_get_property_reply, c, names[k]);
-            out[unnamed[k]].caption =
-                captionText(name ? name->type : xcb_atom_t{XCB_ATOM_NONE}, bytesOf(name));
-        }
-    }
+    return out;
+}
+
+// WM_NAME of the windows listed without _NET_WM_NAME.
+void readOlderCaptions(Requests& ask, std::vector<TopLevelWindow>& out,
+                       const std::vector<std::size_t>& unnamed) {
+    if (unnamed.empty()) return;
+    std::vector<xcb_get_property_cookie_t> names;
+    names.reserve(unnamed.size());
+    for (std::size_t i : unnamed)
+        names.push_back(ask.property(static_cast<xcb_window_t>(out[i].id), XCB_ATOM_WM_NAME,
+                                     XCB_GET_PROPERTY_TYPE_ANY, kTextLongs));
+    ask.roundTrip();
+    for (std::size_t k = 0; k < unnamed.size(); ++k)
+        out[unnamed[k]].caption = captionOf(ask.reply(xcb_get_property_reply, names[k]));
+}
+
+std::vector<TopLevelWindow> walkOnce(Requests& ask, xcb_window_t root, std::vector<XWindow>& top) {
+    const Atoms atoms;
+    top = readRootChildren(ask, root);
+    ask.n.rootChildren = top.size();
+    ClientSearch search(readTopWindows(ask, atoms, top));
+    findClients(ask, atoms, search);
+    std::vector<std::size_t> unnamed;
+    std::vector<TopLevelWindow> out = readClients(ask, atoms, search, unnamed);
+    readOlderCaptions(ask, out, unnamed);
     if (lcX11().isDebugEnabled())
         for (const TopLevelWindow& t : out)
             qCDebug(lcX11, "window 0x%x listed: \"%s\" class \"%s\"", static_cast<unsigned>(t.id),
@@ -224,17 +230,15 @@ std::vector<TopLevelWindow> WalkWindows(xcb_connection_t* c, xcb_window_t root,
     n = WalkCounts{};
     if (!c || !root) return {};
     prefetchAtoms(kWalkAtoms);
+    Requests ask{c, n};
     for (int attempt = 1;; ++attempt) {
         std::vector<XWindow> top;
-        std::vector<TopLevelWindow> out = walkOnce(c, root, n, top);
+        std::vector<TopLevelWindow> out = walkOnce(ask, root, top);
         // Nothing moves while the server is held, but for one thing: a client whose connection
         // ends meanwhile (a window manager killed) has its resources freed, and the server gives
         // the windows it framed back to the root. A walk that read the root's children before
         // that misses them: the root's children read again tell.
-        ++n.requests;
-        ++n.roundTrips;
-        const std::vector<XWindow> now =
-            childrenTopFirst(TakeReply(xcb_query_tree_reply, c, xcb_query_tree(c, root)));
+        const std::vector<XWindow> now = readRootChildren(ask, root);
         if (now == top || attempt == 3) {
             qCDebug(lcX11,
                     "window list: %zu windows of %zu root children, %d requests, %d round trips",

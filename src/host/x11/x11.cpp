@@ -142,7 +142,7 @@ void sync() {
     xcb_connection_t* c = xConnection();
     if (!c) return;
     xcb_flush(c);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    TakeReply(xcb_get_input_focus_reply, c, xcb_get_input_focus(c));
 }
 
 }  // namespace zuna::qt

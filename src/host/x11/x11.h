@@ -20,7 +20,8 @@ namespace zuna::qt {
 struct XcbFree {
     void operator()(void* p) const noexcept { std::free(p); }
 };
-// One reply of the X server, owned; empty when the request failed.
+// One reply of the X server, owned; empty when the request failed. Every reply the program and
+// its tools take is owned through TakeReply.
 template <typename T>
 using XcbReply = std::unique_ptr<T, XcbFree>;
 

@@ -17,8 +17,11 @@
 
 #include "host/qt/editor/editor_windows_x11.h"
 #include "host/x11/edit_link.h"
+#include "host/x11/x11.h"
 
 namespace {
+
+using zuna::qt::TakeReply;
 
 long Arg(char** argv, int i) {
     return std::strtol(argv[i], nullptr, 0);
@@ -31,32 +34,29 @@ int Usage() {
 
 int Fields(xcb_connection_t* c, xcb_window_t area) {
     const char* name = zuna::editlink::kAreaProperty;
-    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const auto a = TakeReply(xcb_intern_atom_reply, c,
+                             xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name));
     if (!a) return 1;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, area, a->atom, XCB_ATOM_CARDINAL, 0, 16), nullptr);
-    std::free(a);
+    const auto r = TakeReply(xcb_get_property_reply, c,
+                             xcb_get_property(c, 0, area, a->atom, XCB_ATOM_CARDINAL, 0, 16));
     if (!r) return 1;
-    const auto* v = static_cast<const int32_t*>(xcb_get_property_value(r));
-    const int n = xcb_get_property_value_length(r) / 4;
+    const auto* v = static_cast<const int32_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
     for (int i = 0; i < n; ++i) std::printf(i ? " %d" : "%d", v[i]);
     std::printf("\n");
-    std::free(r);
     return 0;
 }
 
 int Ink(xcb_connection_t* c, int x, int y, int w, int h) {
     xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_get_image_reply_t* img =
-        xcb_get_image_reply(c,
-                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root,
-                                          static_cast<int16_t>(x), static_cast<int16_t>(y),
-                                          static_cast<uint16_t>(w), static_cast<uint16_t>(h), ~0u),
-                            nullptr);
+    const auto img =
+        TakeReply(xcb_get_image_reply, c,
+                  xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, static_cast<int16_t>(x),
+                                static_cast<int16_t>(y), static_cast<uint16_t>(w),
+                                static_cast<uint16_t>(h), ~0u));
     if (!img || img->depth != 24) return 1;
-    const uint8_t* data = xcb_get_image_data(img);
-    const int len = xcb_get_image_data_length(img);
+    const uint8_t* data = xcb_get_image_data(img.get());
+    const int len = xcb_get_image_data_length(img.get());
     if (len < w * h * 4) return 1;
     std::string rows;
     for (int row = 0; row < h; ++row) {
@@ -68,7 +68,6 @@ int Ink(xcb_connection_t* c, int x, int y, int w, int h) {
         if (dark) rows += (rows.empty() ? "" : " ") + std::to_string(y + row);
     }
     std::printf("%s\n", rows.c_str());
-    std::free(img);
     return 0;
 }
 

@@ -77,8 +77,8 @@ struct Listing {
 };
 
 // The walk over a recorded tree: the root's children with their WM_STATE and children first,
-// then every child's steps side by side, one round trip a step; listed are the clients with
-// WM_CLASS.
+// then the search's rounds, each read answered from the tree, one round trip a round; listed
+// are the clients with WM_CLASS.
 Listing Walk(const Tree& t) {
     Listing out;
     const std::vector<XWindow>& top = t.nodes.at(t.root).children;
@@ -91,35 +91,25 @@ Listing Walk(const Tree& t) {
         r.probed[w] = WindowFacts{t.nodes.at(w).state, t.nodes.at(w).children};
         readings.push_back(r);
     }
-    std::vector<XWindow> clients(top.size(), 0);
-    std::vector<bool> finished(top.size(), false);
-    for (bool pending = true; pending;) {
-        pending = false;
-        for (std::size_t i = 0; i < readings.size(); ++i) {
-            if (finished[i]) continue;
-            const ClientStep s = NextClientStep(readings[i]);
-            if (s.done) {
-                finished[i] = true;
-                clients[i] = s.client;
-                continue;
-            }
-            pending = true;
-            EXPECT_FALSE(s.probe.empty() && s.askClass.empty()) << "a step that asks nothing";
-            for (const ClientProbe& p : s.probe) {
-                const Node& n = t.nodes.at(p.window);
-                readings[i].probed[p.window] =
-                    WindowFacts{n.state, p.children ? n.children : std::vector<XWindow>()};
-                out.searchRequests += p.children ? 2 : 1;
-            }
-            for (XWindow k : s.askClass) {
-                readings[i].hasClass[k] = t.nodes.at(k).cls;
-                ++out.searchRequests;
-            }
+    ClientSearch search(std::move(readings));
+    for (SearchRound round = search.next(); !round.empty(); round = search.next()) {
+        for (const ProbeAsk& p : round.probes) {
+            const Node& n = t.nodes.at(p.probe.window);
+            search.answer(
+                p, WindowFacts{n.state, p.probe.children ? n.children : std::vector<XWindow>()});
+            out.searchRequests += p.probe.children ? 2 : 1;
         }
-        if (pending) ++out.rounds;
+        for (const ClassAsk& k : round.classes) {
+            search.answer(k, t.nodes.at(k.window).cls);
+            ++out.searchRequests;
+        }
+        ++out.rounds;
     }
-    for (XWindow c : clients)
+    for (std::size_t i = 0; i < search.size(); ++i) {
+        EXPECT_TRUE(search.done(i)) << "a step that asks nothing";
+        const XWindow c = search.client(i);
         if (c && t.nodes.at(c).cls) out.captions.push_back(t.nodes.at(c).caption);
+    }
     return out;
 }
 

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "host/qt/qt_services.h"
+#include "host/qt/qt_popup_menu.h"
 
 namespace {
 

@@ -143,6 +143,14 @@ protected:
         world.editor.areas[0x500] = 0x501;
         pointerPath = Picture("Pointer1.gif", pointer);
     }
+    // Later frames for a picture, each an ASCII picture and its delay in milliseconds.
+    fake::FakeFrames& Frames(const std::string& path, int firstDelayMs,
+                             const std::vector<std::pair<std::vector<std::string>, int>>& later) {
+        std::vector<fake::FakeFrames::Frame> frames;
+        for (const auto& [rows, delay] : later)
+            frames.push_back({fake::PictureFromAscii(rows, kPalette), delay});
+        return world.window.frames[path] = fake::FakeFrames(firstDelayMs, std::move(frames));
+    }
     // The visible line the pointer was placed at, from the home top the explanation computed.
     int PointerLine() const {
         const int h = world.editor.lineHeight;
@@ -575,6 +583,148 @@ TEST_F(MakeRgnTest, ARefusedPictureDuringTheDayWritesTheHomeFirst) {
         }
     }
     world.dialogs.onMessage = nullptr;
+}
+
+// The frames of an animated picture, 8 x 6 like kSixVertices: another figure, and one whose
+// corners give no background.
+const std::vector<std::string> kRaisedArm = {"........",  //
+                                             "........",  //
+                                             "####....",  //
+                                             "######..",  //
+                                             "######..",  //
+                                             "........"};
+const std::vector<std::string> kNoBackground = {"g......b",  //
+                                                "........",  //
+                                                "######..",  //
+                                                "######..",  //
+                                                "######..",  //
+                                                "k......#"};
+
+// With animate on, the first frame is shaped as any picture is; once its outline is the
+// region, the later frames are handed over, each outlined by the same rules (one that cannot be
+// outlined gives its time to the frame before), and the animation starts before the window
+// shows. With animate off, or for a still picture, no frames are kept and nothing animates.
+TEST_F(MakeRgnTest, TheLaterFramesAreHandedOverOnceTheFirstFrameIsTheRegion) {
+    const std::vector<std::string> blackRectangle = {"kkkkkkkk",  //
+                                                     "kkkkk##k",  //
+                                                     "kkkkk##k",  //
+                                                     "kkkkkkkk"};
+    // "@" stands for the picture's path.
+    struct Case {
+        const char* what;
+        bool animate;
+        std::vector<std::string> first;
+        bool animated;  // the picture has later frames
+        std::vector<std::string> frameLog;
+    } cases[] = {
+        {"animated, animate on",
+         true,
+         kSixVertices,
+         true,
+         {"wanted 1", "later @", "animate @ 80 500 100 loop 2"}},
+        {"animated, animate off", false, kSixVertices, true, {"wanted 0", "later none"}},
+        {"still, animate on", true, kSixVertices, false, {"wanted 1", "later none"}},
+        {"animated rectangle of a black picture, animate on",
+         true,
+         blackRectangle,
+         true,
+         {"wanted 1", "later @", "animate @ 80 500 100 loop 2"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.window.frameLog.clear();
+        world.window.animations.clear();
+        const int regionsBefore = world.window.regionSets;
+        f.animate = c.animate;
+        const std::string path = Picture("pic" + std::to_string(n++) + ".gif", c.first);
+        if (c.animated) {
+            std::vector<std::pair<std::vector<std::string>, int>> later = {
+                {kRaisedArm, 200}, {kNoBackground, 300}, {kSixVertices, 0}};
+            for (auto& frame : later) frame.first.resize(c.first.size());
+            Frames(path, 80, later).loops = 2;
+        }
+        ASSERT_FALSE(Shape(path));
+        std::vector<std::string> expected = c.frameLog;
+        for (std::string& e : expected)
+            for (std::size_t at; (at = e.find('@')) != std::string::npos;) e.replace(at, 1, path);
+        EXPECT_EQ(world.window.frameLog, expected);
+        EXPECT_TRUE(world.window.visible);
+        EXPECT_TRUE(world.dialogs.messages.empty());
+        if (!c.animated || !c.animate) {
+            EXPECT_TRUE(world.window.animations.empty());
+            EXPECT_EQ(world.window.animating, "");
+            continue;
+        }
+        ASSERT_EQ(world.window.animations.size(), 1u);
+        const auto& a = world.window.animations[0];
+        // The first frame's outline was the region already; the window showed after.
+        EXPECT_EQ(a.regionSets, regionsBefore + 1);
+        EXPECT_FALSE(a.visible);
+        EXPECT_EQ(world.window.regionSets, regionsBefore + 1);
+        EXPECT_EQ(world.window.animating, path);
+        // The two frames that show kept their own outlines.
+        const fake::FakeFrames& later = world.window.frames[path];
+        ASSERT_EQ(later.kept.size(), 2u);
+        EXPECT_EQ(later.kept[0].first, 1);
+        EXPECT_EQ(later.kept[1].first, 3);
+        EXPECT_NE(later.kept[0].second, later.kept[1].second);
+    }
+}
+
+// Only a first frame that shapes hands its frames over: after a failure nothing animates, and
+// the explanation display's own pointer picture, a still picture as shipped, does not either.
+TEST_F(MakeRgnTest, NoAnimationAfterAFirstFrameThatCannotBeShaped) {
+    ProvideExplanation();
+    f.animate = true;
+    const std::vector<std::string> offDiagonal = {"........", "......#.", "......#.", "........"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> rows;
+        bool ends;  // the process ends
+    } cases[] = {
+        {"corners.bmp", {"g..b", ".##.", ".##.", "k..#"}, false},
+        {"off.GIF", offDiagonal, false},
+        {"small.bmp", {"......", ".###..", ".###..", ".###..", "......", "......"}, false},
+        {"lone.gif", {".....", ".....", "..#..", ".....", "....."}, true},
+        {"off.gif", offDiagonal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.window.frameLog.clear();
+        const std::string path = Picture(c.name, c.rows);
+        Frames(path, 100, {{c.rows, 100}, {c.rows, 100}});  // never to be decoded
+        EXPECT_EQ(Shape(path), c.ends);
+        // The failed picture's frames are never asked for; the pointer's shaping asks, and
+        // finds none.
+        const std::vector<std::string>& calls = world.window.frameLog;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "later " + path), 0);
+        EXPECT_EQ(calls.back(), c.ends ? "wanted 1" : "later none");
+        EXPECT_EQ(world.window.frames[path].decoded, 0);
+    }
+    EXPECT_TRUE(world.window.animations.empty());
+    EXPECT_EQ(world.window.animating, "");
+}
+
+// A day with an animated picture: a switch to a still picture ends the animation, and the
+// animated one, shown again, animates again from its own frames.
+TEST_F(MakeRgnTest, AnAnimationEndsWithItsPictureAndComesBackWithIt) {
+    f.animate = true;
+    const std::string animated = Picture("wave.gif", kSixVertices);
+    Frames(animated, 120, {{kRaisedArm, 120}});
+    const std::string still = Picture("still.bmp", kRaisedArm);
+    ASSERT_FALSE(Shape(animated));
+    EXPECT_EQ(world.window.animating, animated);
+    ASSERT_FALSE(Shape(still));
+    EXPECT_EQ(world.window.animating, "");
+    EXPECT_EQ(world.window.region.size(), 8u);
+    ASSERT_FALSE(Shape(animated));
+    EXPECT_EQ(world.window.animating, animated);
+    ASSERT_EQ(world.window.animations.size(), 2u);
+    EXPECT_EQ(world.window.animations[1].delaysMs, (std::vector<int>{120, 120}));
+    EXPECT_EQ(world.window.animations[1].loopCount, -1);
+    EXPECT_EQ(world.window.region.size(), 6u);  // the first frame's outline
+    EXPECT_EQ(world.window.frames[animated].kept.size(), 1u);
 }
 
 TEST_F(MakeRgnTest, EveryFailureOfThePointerPictureEndsTheProcess) {

@@ -21,13 +21,7 @@ namespace zuna {
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> own(T* r) {
-    return Reply<T>(r, &std::free);
-}
+using qt::TakeReply;
 
 // The editor's widget tree is a few levels deep; the bounds keep a hostile or odd window
 // tree from holding the mascot up.
@@ -81,9 +75,9 @@ EditorWindowsX11::EditorWindowsX11(xcb_connection_t* connection) : c_(connection
 
 bool EditorWindowsX11::readFields(xcb_window_t area, Fields& out) {
     if (!c_ || !area || areaAtom_ == XCB_ATOM_NONE) return false;
-    auto r = own(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 0, area, areaAtom_, XCB_ATOM_CARDINAL, 0, editlink::FieldCount),
-        nullptr));
+    auto r = TakeReply(
+        xcb_get_property_reply, c_,
+        xcb_get_property(c_, 0, area, areaAtom_, XCB_ATOM_CARDINAL, 0, editlink::FieldCount));
     if (!r || r->type != XCB_ATOM_CARDINAL || r->format != 32) return false;
     if (xcb_get_property_value_length(r.get()) < static_cast<int>(sizeof(uint32_t) * out.size()))
         return false;
@@ -98,7 +92,7 @@ WinId EditorWindowsX11::findTextArea(WinId topLevel) {
     while (!queue.empty() && seen < kMaxWindows) {
         const auto [w, depth] = queue.front();
         queue.pop_front();
-        auto tree = own(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        auto tree = TakeReply(xcb_query_tree_reply, c_, xcb_query_tree(c_, w));
         if (!tree) continue;  // gone meanwhile
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         const int n = xcb_query_tree_children_length(tree.get());
@@ -117,8 +111,7 @@ WinId EditorWindowsX11::findTextArea(WinId topLevel) {
 void EditorWindowsX11::waitViewable(xcb_window_t w) {
     const auto deadline = std::chrono::steady_clock::now() + kMapWait;
     while (std::chrono::steady_clock::now() < deadline) {
-        auto a =
-            own(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+        auto a = TakeReply(xcb_get_window_attributes_reply, c_, xcb_get_window_attributes(c_, w));
         if (!a || a->map_state == XCB_MAP_STATE_VIEWABLE) return;
         std::this_thread::sleep_for(kMapPoll);
     }
@@ -155,10 +148,10 @@ bool EditorWindowsX11::lineScroll(WinId area, int lines) {
 
 bool EditorWindowsX11::deviceOrigin(xcb_window_t w, POINT& out) {
     if (!c_ || !w) return false;
-    auto geo = own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+    auto geo = TakeReply(xcb_get_geometry_reply, c_, xcb_get_geometry(c_, w));
     if (!geo) return false;
-    auto t = own(xcb_translate_coordinates_reply(
-        c_, xcb_translate_coordinates(c_, w, geo->root, 0, 0), nullptr));
+    auto t = TakeReply(xcb_translate_coordinates_reply, c_,
+                       xcb_translate_coordinates(c_, w, geo->root, 0, 0));
     if (!t) return false;
     out.x = t->dst_x;
     out.y = t->dst_y;
@@ -184,10 +177,9 @@ POINT EditorWindowsX11::areaOrigin(WinId area) {
 
 int64_t EditorWindowsX11::processId(WinId topLevel) {
     if (!c_ || !topLevel || pidAtom_ == XCB_ATOM_NONE) return 0;
-    auto r = own(xcb_get_property_reply(c_,
-                                        xcb_get_property(c_, 0, static_cast<xcb_window_t>(topLevel),
-                                                         pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
-                                        nullptr));
+    auto r = TakeReply(xcb_get_property_reply, c_,
+                       xcb_get_property(c_, 0, static_cast<xcb_window_t>(topLevel), pidAtom_,
+                                        XCB_ATOM_CARDINAL, 0, 1));
     if (!r || r->type != XCB_ATOM_CARDINAL || r->format != 32 ||
         xcb_get_property_value_length(r.get()) < static_cast<int>(sizeof(uint32_t)))
         return 0;
@@ -201,13 +193,13 @@ POINT EditorWindowsX11::frameOrigin(WinId topLevel) {
     if (!c_ || !topLevel) return p;
     xcb_window_t w = static_cast<xcb_window_t>(topLevel);
     for (int depth = 0; depth < kMaxDepth; ++depth) {
-        auto tree = own(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        auto tree = TakeReply(xcb_query_tree_reply, c_, xcb_query_tree(c_, w));
         if (!tree) return p;  // gone meanwhile
         if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
         w = tree->parent;
     }
     // The frame's parent is the root, so its geometry is already on the screen.
-    auto geo = own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+    auto geo = TakeReply(xcb_get_geometry_reply, c_, xcb_get_geometry(c_, w));
     if (!geo) return p;
     p.x = geo->x;
     p.y = geo->y;
