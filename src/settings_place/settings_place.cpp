@@ -18,15 +18,15 @@ std::string ExeFileName(const std::string& exePath) {
 
 std::string UserConfigBase(const char* xdgConfigHome, const char* home) {
     if (xdgConfigHome && *xdgConfigHome == '/') return xdgConfigHome;
-    return std::string(home ? home : "") + "/.config";
+    return JoinPath(home ? home : "", ".config");
 }
 
 std::string ChooseSettingsFolder(const std::string& exePath, const std::string& configBase) {
-    const std::string beside = FolderOf(exePath);
+    std::string beside = FolderOf(exePath);
     // The same test the writer makes: a folder that root may write but whose owner made it
     // read-only would refuse every write, and the settings would be lost there.
     if (IniFile::folderWritable(beside)) return beside;
-    const std::string folder = configBase + "/zuna";
+    std::string folder = JoinPath(configBase, "zuna");
     ::mkdir(configBase.c_str(), 0700);
     ::mkdir(folder.c_str(), 0700);
     const std::string name = ExeFileName(exePath) + ".ini";
