@@ -73,7 +73,7 @@ std::string SettingsFile(const Form1& f) {
 
 std::string INI_Read(Form1& f, const std::string& file, const std::string& section,
                      const std::string& item, int dsp) {
-    const std::string value = IniFile::read(file, section, item);
+    std::string value = IniFile::read(file, section, item);
     if (!value.empty()) return value;
     NoteTooLarge(file);
     if (dsp != 0) {
