@@ -25,6 +25,7 @@
 #include "mascot/outline/make_rgn.h"
 #include "picinfo/picinfo.h"
 #include "state/form1.h"
+#include "state/screen_units.h"
 #include "trace/trace.h"
 
 namespace {
@@ -39,10 +40,6 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
-int Tpp(double dpi) {
-    return std::max(1, static_cast<int>(std::lround(1440.0 / dpi)));
 }
 
 const char* const kStages[] = {"probe",
@@ -90,8 +87,8 @@ int main(int argc, char** argv) {
     window.show();
     zuna::qt::sync();
     QScreen* scr = QGuiApplication::primaryScreen();
-    const int tppx = scr ? Tpp(scr->logicalDotsPerInchX()) : 15;
-    const int tppy = scr ? Tpp(scr->logicalDotsPerInchY()) : 15;
+    const int tppx = scr ? zuna::TwipsPerPixel(scr->logicalDotsPerInchX()) : 15;
+    const int tppy = scr ? zuna::TwipsPerPixel(scr->logicalDotsPerInchY()) : 15;
 
     std::printf("%-24s", "stage (median ms)");
     for (const std::string& p : pictures)

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ini/file_lock.h"
+#include "ini/whole_file.h"
+#include "text/path_text.h"
 #include "text/text.h"
 
 namespace zuna {
@@ -21,10 +23,6 @@ namespace {
 // A read hands back at most this many bytes of a value: room for any path the system takes
 // (PATH_MAX), so that a long picture path the program wrote itself is read back whole.
 constexpr std::size_t kMaxValueBytes = 4096;
-// A settings file of this program is a few kilobytes. Anything far larger is not one of
-// ours: it reads as missing and a write refuses it rather than rewriting what it could not
-// take in whole.
-constexpr std::size_t kMaxFileBytes = 4u << 20;
 // Chains of symbolic links longer than the kernel's own limit are refused.
 constexpr int kMaxLinkHops = 40;
 
@@ -132,43 +130,6 @@ std::string readValue(std::string_view v) {
     return std::string(v);
 }
 
-enum class Load { Missing, Loaded, Refused };
-
-// Reads a whole regular file of at most kMaxFileBytes. Missing: there is no such file;
-// Refused: it is there but is a folder, a device, too large or unreadable.
-Load loadFile(const std::string& path, std::string& out) {
-    // O_NONBLOCK: a FIFO under the settings name must not hang the mascot.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? Load::Missing : Load::Refused;
-    struct stat st {};
-    Load result = Load::Refused;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<unsigned long long>(st.st_size) <= kMaxFileBytes) {
-        out.clear();
-        char buf[65536];
-        result = Load::Loaded;
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || out.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
-                result = Load::Refused;
-                break;
-            }
-            if (n == 0) break;
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // The file a write lands in: a settings file that is a symbolic link is written through to
 // its target (which need not exist yet). "" for a loop or an unreadable link.
 std::string resolveLinks(std::string path) {
@@ -179,7 +140,7 @@ std::string resolveLinks(std::string path) {
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::string();
         target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+        path = target.front() == '/' ? target : JoinPath(FolderOf(path), target);
     }
     return std::string();
 }
@@ -271,16 +232,6 @@ std::string withValue(std::string_view data, std::string_view section, std::stri
     return out;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Replaces the file by a new one with the given text: a temporary file beside it, flushed to
 // the disk, then renamed over it, so that readers and a crash see the old file or the new one
 // and never a part. `old` is the replaced file's status, or null for a new file.
@@ -305,7 +256,7 @@ bool replaceFile(const std::string& target, const std::string& folder, std::stri
             (void)!::fchown(fd, old->st_uid, old->st_gid);
         ok = ::fchmod(fd, old->st_mode & 07777) == 0;
     }
-    ok = ok && writeAll(fd, data) && ::fsync(fd) == 0;
+    ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -313,11 +264,7 @@ bool replaceFile(const std::string& target, const std::string& folder, std::stri
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolder(folder);
     return true;
 }
 
@@ -334,7 +281,7 @@ bool allDigits(std::string_view s) {
 // writer holds the lock for as long as its temporary file exists, and the caller holds it
 // now; a file is still only removed when no process of that pid lives.
 void removeStaleTemporaries(const std::string& folder, const std::string& target) {
-    const std::string prefix = target.substr(target.rfind('/') + 1) + ".tmp.";
+    const std::string prefix = NameOf(target) + ".tmp.";
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dirFd = ::dirfd(dir);
@@ -363,7 +310,7 @@ std::string IniFile::read(const std::string& path, const std::string& section,
     const std::string_view k = trimView(key);
     if (sec.empty() || k.empty()) return std::string();
     std::string data;
-    if (loadFile(path, data) != Load::Loaded) return std::string();
+    if (ReadWholeFile(path, data) != FileLoad::Loaded) return std::string();
 
     const std::vector<Line> lines = splitLines(data);
     bool inSection = false;
@@ -388,7 +335,7 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
 
     const std::string target = resolveLinks(path);
     if (target.empty()) return false;
-    const std::string folder = folderOf(target);
+    const std::string folder = FolderOf(target);
     struct stat dirSt {};
     // Checked before the lock file is made, so that a refused folder is left untouched.
     if (::stat(folder.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || !writable(folder, dirSt))
@@ -409,7 +356,7 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     if (exists) {
         // A rename would replace a read-only file all the same: the check must come first.
         if (!S_ISREG(st.st_mode) || !writable(target, st)) return false;
-        if (loadFile(target, data) != Load::Loaded) return false;
+        if (ReadWholeFile(target, data) != FileLoad::Loaded) return false;
     } else if (errno != ENOENT) {
         return false;
     }
@@ -422,7 +369,7 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
 bool IniFile::tooLarge(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           static_cast<unsigned long long>(st.st_size) > kMaxFileBytes;
+           static_cast<unsigned long long>(st.st_size) > kMaxSettingsFileBytes;
 }
 
 bool IniFile::folderWritable(const std::string& folder) {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "text/path_text.h"
+
 namespace zuna {
 
 namespace {
@@ -117,8 +119,7 @@ std::string PrivateLockFolder(const std::string& runtimeDir, const std::string& 
         return runtimeDir;
     std::string base = !tmpDir.empty() && tmpDir.front() == '/' ? tmpDir : std::string("/tmp");
     while (base.size() > 1 && base.back() == '/') base.pop_back();
-    const std::string dir =
-        (base == "/" ? std::string() : base) + "/zuna-" + std::to_string(::geteuid());
+    const std::string dir = JoinPath(base, "zuna-" + std::to_string(::geteuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
     // A name someone else made first (or a link to elsewhere) is theirs, not ours.
     return ownFolder(dir) ? dir : std::string();

@@ -116,6 +116,11 @@ class Run:
         self.test.dismiss_message("Zuna")
         code = wait_exit(self.proc)
         self.test.assertGreater(code, 0, f"{case} ended by a signal or as a success")
+        # The picture message names the file only; one line of the picture log says why.
+        self.messages.drain(0.05)
+        why = [line for line in self.messages.other if line.startswith("zuna.picture: ")]
+        told = 1 if expected.startswith("ﾋﾟｸﾁｬﾌｧｲﾙ『") else 0  # not "... Not Found"
+        self.test.assertEqual(len(why), told, f"{case}: {self.messages.other}")
 
     def shown(self, caption):
         wid = self.test.wait_window(caption)
@@ -594,7 +599,13 @@ class Settings(SessionTest):
         os.symlink(fifo, self.app.ini)
         run = Run(self)
         run.shown("ズナ1")
-        run.close()
+        self.assertEqual(self.close_mascot(run.proc), 0)
+        # Every write is refused (the closing's home among them); the first is told, once.
+        run.messages.drain(0.05)
+        refused = [line for line in run.messages.other if "refused the setting" in line]
+        self.assertEqual(len(refused), 1, run.messages.other)
+        self.assertTrue(refused[0].startswith("zuna.settings: "), refused[0])
+        stop(run.proc)
         self.assertEqual(os.readlink(self.app.ini), fifo)
         self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
         self.assertFalse(os.path.exists(fifo + ".lock"))

@@ -8,6 +8,7 @@
 
 #include "edit_area_link.h"
 #include "host/translations/translations.h"
+#include "host/x11/edit_link.h"
 #include "host/x11/program_icon.h"
 #include "memo_edit.h"
 #include "memo_window.h"
@@ -41,7 +42,7 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
-    QApplication::setApplicationName(QStringLiteral("zuna-memo"));
+    QApplication::setApplicationName(QString::fromUtf8(zuna::editlink::kProgram));
     zuna::qt::installToolkitTranslations(app);
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // The program's icon, shipped beside the editor, on every window of the editor.

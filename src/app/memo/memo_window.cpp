@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+#include "host/x11/edit_link.h"
 #include "memo_edit.h"
 
 namespace zuna::memo {
 
 namespace text {
-const char* const kAppName = "メモ帳";
 const char* const kUntitled = "無題";
 const char* const kFileMenu = "ファイル(&F)";
 const char* const kSave = "保存(&S)";
@@ -53,8 +53,8 @@ QString MemoWindow::shownName() const {
 }
 
 void MemoWindow::updateTitle() {
-    setWindowTitle(QStringLiteral("[*]") + shownName() + QStringLiteral(" - ") +
-                   QString::fromUtf8(text::kAppName));
+    setWindowTitle(QStringLiteral("[*]") +
+                   QString::fromStdString(editlink::Title(shownName().toStdString())));
 }
 
 void MemoWindow::load() {
@@ -64,7 +64,7 @@ void MemoWindow::load() {
     if (QFileInfo(path_).isDir() || !f.open(QIODevice::ReadOnly)) {
         const QString reason =
             QFileInfo(path_).isDir() ? QStringLiteral("Is a directory") : f.errorString();
-        QMessageBox::warning(this, QString::fromUtf8(text::kAppName),
+        QMessageBox::warning(this, QString::fromUtf8(editlink::kName),
                              QString::fromUtf8(text::kCannotOpen).arg(path_, reason));
         // Saving an empty text over a file that could not be read would lose it.
         path_.clear();
@@ -79,7 +79,7 @@ void MemoWindow::load() {
     // nobody: the title learns it here.
     setWindowModified(false);
     if (!d.validUtf8)
-        QMessageBox::warning(this, QString::fromUtf8(text::kAppName),
+        QMessageBox::warning(this, QString::fromUtf8(editlink::kName),
                              QString::fromUtf8(text::kNotUtf8).arg(shownName()));
 }
 
@@ -101,7 +101,7 @@ bool MemoWindow::save() {
         ok = ok ? out.commit() : (out.cancelWriting(), false);
     }
     if (!ok) {
-        QMessageBox::warning(this, QString::fromUtf8(text::kAppName),
+        QMessageBox::warning(this, QString::fromUtf8(editlink::kName),
                              QString::fromUtf8(text::kCannotSave).arg(path_, out.errorString()));
         return false;
     }
@@ -111,7 +111,7 @@ bool MemoWindow::save() {
 
 bool MemoWindow::confirmDiscard() {
     if (!edit_->document()->isModified()) return true;
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(text::kAppName),
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(editlink::kName),
                     QString::fromUtf8(text::kAskSave).arg(shownName()), QMessageBox::NoButton,
                     this);
     QPushButton* saveButton =

@@ -25,6 +25,7 @@
 #include "mascot/core/startup.h"
 #include "state/form1.h"
 #include "terminate.h"
+#include "text/path_text.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ std::string InstanceLockPath() {
     std::free(host);
     for (char& ch : server)
         if (ch == '/' || ch == ':') ch = '_';
-    return dir + "/zuna-instances-" + std::to_string(::geteuid()) + "-" + server + ".lock";
+    return zuna::JoinPath(dir,
+                          "zuna-instances-" + std::to_string(::geteuid()) + "-" + server + ".lock");
 }
 
 const char kUsage[] =

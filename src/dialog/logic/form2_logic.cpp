@@ -9,6 +9,7 @@
 #include "mascot/platform/paths.h"
 #include "state/form1.h"
 #include "state/monitors.h"
+#include "text/path_text.h"
 #include "text/text.h"
 
 namespace zuna {
@@ -51,10 +52,8 @@ std::string Browse_Folder(Form1& f, WinId owner, const std::string& title,
         folder = initial;
         if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     }
-    std::string r = f.P.dialogs->getExistingDirectory(owner, title, folder);
-    if (r.empty()) return r;
-    if (r.back() != '/') r += '/';
-    return r;
+    const std::string r = f.P.dialogs->getExistingDirectory(owner, title, folder);
+    return r.empty() ? r : WithTrailingSlash(r);
 }
 
 Form2Logic::Form2Logic(Form1& f, Form2View& view) : f_(f), view_(view) {

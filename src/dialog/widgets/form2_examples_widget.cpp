@@ -9,6 +9,7 @@
 
 #include "dialog/logic/form2_examples.h"
 #include "dialog/widgets/form2_widget.h"
+#include "mascot/core/log.h"
 #include "mascot/core/settings.h"
 
 namespace zuna {
@@ -52,8 +53,13 @@ void InstallExamples(Form1& f, Form2& d) {
     const int room = std::min(link->width(), d.width() - 2 * link->x());
     link->setText(QFontMetrics(link->font()).elidedText(readable, Qt::ElideMiddle, room));
     link->setToolTip(QString::fromStdString(HomeUrlTip()) + QLatin1Char('\n') + readable);
-    const QPixmap han(QString::fromStdString(ExeFolderSlash(f) + kVersionPicture));
-    if (!han.isNull()) d.imgHAN()->setPixmap(han);
+    const std::string hanFile = ExeFolderSlash(f) + kVersionPicture;
+    const QPixmap han(QString::fromStdString(hanFile));
+    if (!han.isNull())
+        d.imgHAN()->setPixmap(han);
+    else
+        qCWarning(lcPicture, "%s cannot be loaded: the settings dialog shows no version picture",
+                  hanFile.c_str());
 
     // The handlers live in the dialog, so the dialog outlives every call of them.
     auto view = std::make_shared<ExtrasView>(d, address);

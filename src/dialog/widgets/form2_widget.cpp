@@ -24,6 +24,7 @@
 #include "host/x11/x11.h"
 #include "mascot/core/settings.h"
 #include "state/form1.h"
+#include "state/screen_units.h"
 
 namespace zuna {
 namespace {
@@ -32,7 +33,7 @@ namespace T = form2_text;
 
 // The dialog's outer size holds the frame and caption that the window manager adds here;
 // they are taken as the classic ones the mascot window emulates.
-constexpr int kFramePx = qt::kFrameWidthPx;
+constexpr int kFramePx = kClassicFrameWidth;
 
 QString q(const char* utf8) {
     return QString::fromUtf8(utf8);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/os/system_calls.h"
+#include "text/path_text.h"
 
 namespace zuna::fake {
 
@@ -251,9 +252,7 @@ void FakeWindowSystem::setMonitors(std::initializer_list<std::array<int32_t, 4>>
 }
 
 std::string FakeSystem::settingsFolder() {
-    if (!settingsDir.empty()) return settingsDir;
-    const std::size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+    return settingsDir.empty() ? FolderOf(exe) : settingsDir;
 }
 
 void FakeSystem::Sleep(int ms) {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "text/path_text.h"
+
 extern char** environ;
 
 namespace zuna::os {
@@ -25,7 +27,7 @@ std::string FindInPath(const std::string& name) {
         const std::size_t colon = path.find(':', from);
         std::string folder = path.substr(from, colon == std::string::npos ? colon : colon - from);
         if (folder.empty()) folder = ".";
-        const std::string file = folder + "/" + name;
+        std::string file = JoinPath(folder, name);
         struct stat st {};
         if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             ::access(file.c_str(), X_OK) == 0)

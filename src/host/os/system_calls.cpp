@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
+#include "text/path_text.h"
+
 namespace zuna::os {
 
 bool FileExists(const std::string& path) {
@@ -20,12 +22,12 @@ std::vector<std::string> ListFiles(const std::string& folder) {
     std::vector<std::string> names;
     DIR* d = ::opendir(folder.c_str());
     if (!d) return names;
-    const std::string prefix = (!folder.empty() && folder.back() == '/') ? folder : folder + "/";
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         struct stat st {};
-        if (::stat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+        if (::stat(JoinPath(folder, name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names.push_back(name);
     }
     ::closedir(d);
     return names;

@@ -28,6 +28,7 @@
 #include "host/qt/picture_device.h"
 #include "host/qt/startup_steps.h"
 #include "host/x11/x11.h"
+#include "state/screen_units.h"
 
 namespace zuna::qt {
 
@@ -276,11 +277,11 @@ void MascotWidget::setShownHook(std::function<void()> hook) {
 
 int MascotWidget::tppx() const {
     QScreen* s = QGuiApplication::primaryScreen();
-    return s ? std::max(1, static_cast<int>(std::lround(1440.0 / s->logicalDotsPerInchX()))) : 15;
+    return s ? TwipsPerPixel(s->logicalDotsPerInchX()) : 15;
 }
 int MascotWidget::tppy() const {
     QScreen* s = QGuiApplication::primaryScreen();
-    return s ? std::max(1, static_cast<int>(std::lround(1440.0 / s->logicalDotsPerInchY()))) : 15;
+    return s ? TwipsPerPixel(s->logicalDotsPerInchY()) : 15;
 }
 
 void MascotWidget::setCaption(const std::string& text) {

@@ -4,12 +4,11 @@
 #include <QCursor>
 #include <QScreen>
 #include <QStyle>
-#include <algorithm>
-#include <cmath>
 
 #include "host/qt/startup_steps.h"
 #include "host/qt/window_walk.h"
 #include "host/x11/x11.h"
+#include "state/screen_units.h"
 
 namespace zuna::qt {
 
@@ -67,9 +66,9 @@ int32_t X11WindowSystem::GetSystemMetrics(int index) {
     QStyle* style = QApplication::style();
     switch (index) {
         case SM_CYCAPTION:
-            return kCaptionHeightPx;
+            return kClassicCaptionHeight;
         case SM_CXFRAME:
-            return kFrameWidthPx;
+            return kClassicFrameWidth;
         case SM_CYMENU:
             return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
         case SM_CXVSCROLL:
@@ -91,8 +90,8 @@ ScreenInfo X11WindowSystem::screen() {
     ScreenInfo info;
     QScreen* scr = QGuiApplication::primaryScreen();
     if (!scr) return info;
-    info.TPPX = std::max(1, static_cast<int>(std::lround(1440.0 / scr->logicalDotsPerInchX())));
-    info.TPPY = std::max(1, static_cast<int>(std::lround(1440.0 / scr->logicalDotsPerInchY())));
+    info.TPPX = TwipsPerPixel(scr->logicalDotsPerInchX());
+    info.TPPY = TwipsPerPixel(scr->logicalDotsPerInchY());
     info.widthTwips = static_cast<float>(scr->geometry().width() * info.TPPX);
     info.heightTwips = static_cast<float>(scr->geometry().height() * info.TPPY);
     // Every monitor in device-independent pixels, as the windows are placed; the primary first.

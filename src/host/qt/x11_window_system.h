@@ -11,11 +11,6 @@
 
 namespace zuna::qt {
 
-// The window frame of the classic Windows look, in pixels, the same on every machine: the
-// mascot window emulates it, and the settings dialog's size holds it.
-inline constexpr int kCaptionHeightPx = 18;
-inline constexpr int kFrameWidthPx = 4;
-
 class X11WindowSystem final : public WindowSystem {
 public:
     // lockPath: the file whose advisory lock serialises the instance numbering ("" for none;

@@ -1,5 +1,7 @@
 #pragma once
-// How the mascot and zuna-memo talk through the X server about the editor's text area.
+// How the mascot and zuna-memo talk through the X server about the editor's text area. The
+// editor's program name and window title are in edit_names/edit_names.h, included here: the
+// two headers are the whole contract.
 //
 // The text area is a native child window of the editor's top-level window. It carries the
 // property kAreaProperty (type CARDINAL, format 32) with the fields of AreaField, which the
@@ -15,6 +17,8 @@
 // when the published metrics belong to the new position.
 
 #include <cstdint>
+
+#include "edit_names/edit_names.h"
 
 namespace zuna::editlink {
 

@@ -7,6 +7,7 @@
 #include "mascot/outline/make_rgn.h"
 #include "state/form1.h"
 #include "text/datetime.h"
+#include "text/path_text.h"
 #include "text/text.h"
 
 namespace zuna {
@@ -119,9 +120,7 @@ bool AutoSwitchStep(Form1& f) {
     int idx = static_cast<int>(std::floor(static_cast<double>(f.File1.count()) * r));
     if (idx >= f.File1.count()) idx = f.File1.count() - 1;
     if (idx < 0) idx = 0;
-    std::string path = folder;
-    if (path.empty() || path.back() != '/') path += '/';
-    f.FILE_NAM = path + f.File1.item(idx);
+    f.FILE_NAM = JoinPath(folder, f.File1.item(idx));
     Make_Rgn(f);
     return false;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "edit_names/edit_names.h"
+#include "mascot/core/log.h"
 #include "mascot/core/settings.h"
 #include "mascot/outline/make_rgn.h"
 #include "state/form1.h"
@@ -13,9 +15,7 @@ namespace zuna {
 
 namespace {
 
-constexpr const char* kEditorProgram = "zuna-memo";
 constexpr const char* kEditorNameOld = "ﾒﾓ帳";
-constexpr const char* kEditorName = "メモ帳";
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 constexpr uint32_t kForeignPlatform = 0xFFFFFFFFu;
 
@@ -72,7 +72,7 @@ std::string Get_OS_Ver(Form1& f) {
 std::string EditorName(const std::string& osVer) {
     if (osVer == "95" || osVer == "95OSR2" || osVer == "NT3.51" || osVer == "NT4.0")
         return kEditorNameOld;
-    return kEditorName;
+    return editlink::kName;
 }
 
 POINT Get_Win_Rect(Form1& f, WinId hwnd) {
@@ -120,23 +120,42 @@ void caution(Form1& f, const std::string& texlin, int16_t Point_lin, const std::
     // shown by the second look does another editor of the file do.
     const std::vector<WinId> before = f.P.windows->EnumWindows();
     int64_t pid = 0;
-    f.P.sys->startDetached(ExeFolderSlash(f) + kEditorProgram, {textFile}, pid);
+    const std::string editorProgram = ExeFolderSlash(f) + editlink::kProgram;
+    f.P.sys->startDetached(editorProgram, {textFile}, pid);
     f.P.sys->Sleep(100);
     if (f.OS_VER.empty()) f.OS_VER = Get_OS_Ver(f);
 
-    const std::string title = textName + " - " + EditorName(f.OS_VER);
+    const std::string title = editlink::Title(textName, EditorName(f.OS_VER));
     WinId editor = FindStartedWindow(f, title, pid, before, false);
     if (editor == 0) {
         f.P.sys->Sleep(500);
         editor = FindStartedWindow(f, title, pid, before, true);
     }
-    if (editor == 0) f.P.sys->endNow();
+    if (editor == 0) {
+        qCWarning(lcExplain,
+                  "%s showed no window \"%s\" in time: the explanation is given up "
+                  "and the mascot ends",
+                  editorProgram.c_str(), title.c_str());
+        f.P.sys->endNow();
+    }
 
     const WinId area = f.P.editor ? f.P.editor->findTextArea(editor) : 0;
-    if (area == 0) f.P.sys->endNow();
+    if (area == 0) {
+        qCWarning(lcExplain,
+                  "the editor's window \"%s\" has no text area the mascot can reach: "
+                  "the explanation is given up and the mascot ends",
+                  title.c_str());
+        f.P.sys->endNow();
+    }
 
     const int32_t i = HeadingLine(textFile, texlin);
-    if (i < 0) f.P.sys->endNow();
+    if (i < 0) {
+        qCWarning(lcExplain,
+                  "%s cannot be read or is empty: the explanation is given up and the "
+                  "mascot ends",
+                  textFile.c_str());
+        f.P.sys->endNow();
+    }
 
     const bool answered = f.P.editor->lineScroll(area, i);
     // A stopped editor's area may never have been laid out: its place and line metrics are

@@ -5,6 +5,7 @@
 #include "mascot/outline/make_rgn.h"
 #include "mascot/platform/pic_dialog.h"
 #include "state/form1.h"
+#include "text/path_text.h"
 #include "text/text.h"
 
 namespace zuna {
@@ -158,9 +159,8 @@ bool Shell_Open(Form1& f, WinId, const std::string& file, const std::string& dir
     if (file.empty()) return false;
     if (IsWebAddress(file) || file[0] == '/') return f.P.sys->shellOpen(file);
     // The desktop opens absolute paths only; a relative name means the working folder.
-    std::string base = directory.empty() ? f.P.sys->currentDir() : directory;
-    if (base.empty() || base.back() != '/') base += '/';
-    return f.P.sys->shellOpen(base + file);
+    return f.P.sys->shellOpen(
+        JoinPath(directory.empty() ? f.P.sys->currentDir() : directory, file));
 }
 
 }  // namespace zuna

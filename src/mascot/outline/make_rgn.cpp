@@ -9,6 +9,7 @@
 #include "frames/frames.h"
 #include "mascot/behaviour/caution.h"
 #include "mascot/behaviour/menu.h"
+#include "mascot/core/log.h"
 #include "mascot/core/settings.h"
 #include "mascot/core/settings_keys.h"
 #include "mascot/core/startup.h"
@@ -50,8 +51,18 @@ void KeepHome(Form1& f) {
     if (f.started) SaveHome(f);
 }
 
-// Ends the process (endNow does not return).
-void BadPicture(Form1& f) {
+// What the probe's "error" results mean, for the log.
+const char* ProbeFailure(const std::string& info) {
+    if (info.compare(0, 6, "error0") == 0) return "not a BMP, JPEG, GIF or PNG file name";
+    if (info.compare(0, 6, "error1") == 0) return "the file cannot be opened";
+    if (info.compare(0, 6, "error2") == 0) return "the file does not begin as its name says";
+    return "the header holds a block the probe does not know";
+}
+
+// Ends the process (endNow does not return). The message box names the file only; the log
+// says why.
+void BadPicture(Form1& f, const std::string& why) {
+    qCWarning(lcPicture, "%s: %s", f.FILE_NAM.c_str(), why.c_str());
     KeepHome(f);
     MsgBox(f, text::kBadPictureHead + f.FILE_NAM + text::kBadPictureTail);
     f.P.sys->endNow();
@@ -79,6 +90,15 @@ bool SizeFits(const Form1& f, int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || width >= 32768 || height >= 32768) return false;
     return int32_t{f.BDR_W} + width - 1 <= 32767 &&
            int32_t{f.BDR_W} + f.CAP_H + height - 1 <= 32767;
+}
+
+std::string SizeText(int32_t width, int32_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string SizeRefused(int32_t width, int32_t height) {
+    return "its size of " + SizeText(width, height) +
+           " pixels is more than a window takes (below 32768 with frame and caption) or none";
 }
 
 // The window holds the caption and the picture; neither size adds the frames.
@@ -153,7 +173,8 @@ void Make_Rgn(Form1& f) {
     int32_t width = kUnread;
     int32_t height = kUnread;
     const std::string info = Get_Pic_Info(f.FILE_NAM, width, height);
-    if (info.compare(0, 5, "error") == 0) return BadPicture(f);
+    if (info.compare(0, 5, "error") == 0)
+        return BadPicture(f, "the probe answered \"" + info + "\": " + ProbeFailure(info));
     // A top-down bitmap stores its height negated.
     if (height != kUnread && height < 0 && EqualsAsciiIgnoreCase(Get_Ext(f.FILE_NAM), "BMP"))
         height = -height;
@@ -161,20 +182,26 @@ void Make_Rgn(Form1& f) {
     // A probe that succeeded without meeting the size (a JPEG scan or a GIF trailer first)
     // leaves it to the loaded picture.
     const bool sizeRead = width != kUnread && height != kUnread;
-    if (sizeRead && !SizeFits(f, width, height)) return BadPicture(f);
+    if (sizeRead && !SizeFits(f, width, height)) return BadPicture(f, SizeRefused(width, height));
     w.setFramesWanted(f.animate);
-    if (!w.loadPicture(f.FILE_NAM)) return BadPicture(f);
+    if (!w.loadPicture(f.FILE_NAM))
+        return BadPicture(f,
+                          "the picture cannot be decoded (damaged, cut short, or past the "
+                          "limits of what is decoded)");
     const PixelView loaded = w.pixels();
     if (sizeRead) {
         // The window and the grid never reach beyond what the loader decoded. A header that
         // claims more than the picture holds (a GIF image larger than its screen, which the
         // loader clips to the screen) is a damaged picture: sized by the header, a file of a
         // few bytes would take a window and its backing store of gigabytes.
-        if (width > loaded.width || height > loaded.height) return BadPicture(f);
+        if (width > loaded.width || height > loaded.height)
+            return BadPicture(f, "its header gives " + SizeText(width, height) +
+                                     " pixels, its picture holds " +
+                                     SizeText(loaded.width, loaded.height));
     } else {
         if (width == kUnread) width = loaded.width;
         if (height == kUnread) height = loaded.height;
-        if (!SizeFits(f, width, height)) return BadPicture(f);
+        if (!SizeFits(f, width, height)) return BadPicture(f, SizeRefused(width, height));
     }
     f.PIC_XMAX = width - 1;
     f.PIC_YMAX = height - 1;
@@ -234,7 +261,7 @@ void Make_Rgn(Form1& f) {
             break;
     }
     // SizeFits keeps every grid that reaches the trace valid.
-    BadPicture(f);
+    BadPicture(f, "its pixels cannot be traced");
 }
 
 }  // namespace zuna

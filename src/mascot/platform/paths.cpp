@@ -1,6 +1,7 @@
 #include "mascot/platform/paths.h"
 
 #include "state/form1.h"
+#include "text/path_text.h"
 #include "text/text.h"
 
 namespace zuna {
@@ -17,9 +18,8 @@ std::string Get_Dir_or_Name(Form1& f, const std::string& path, const std::string
 }
 
 std::string Fix_Path_Tail(const std::string& path, const std::string& mode) {
-    if (mode == "+") return (!path.empty() && path.back() == '/') ? path : path + "/";
-    if (mode == "-")
-        return (!path.empty() && path.back() == '/') ? path.substr(0, path.size() - 1) : path;
+    if (mode == "+") return WithTrailingSlash(path);
+    if (mode == "-") return WithoutTrailingSlash(path);
     return path;
 }
 

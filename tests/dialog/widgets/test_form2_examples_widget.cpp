@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <cstdio>
 
 #include "dialog/logic/form2_examples.h"
 #include "dialog/widgets/form2_examples_widget.h"
 #include "dialog/widgets/form2_host.h"
 #include "host/fake/fakes.h"
+#include "log_capture.h"
 #include "state/form1.h"
 #include "temp_dir.h"
 
@@ -111,6 +113,17 @@ TEST_F(ExamplesWidgetTest, PictureShowsTheVersionAndOpensTheSettingsFile) {
     ASSERT_EQ(world.sys.started.size(), 1u);
     EXPECT_EQ(world.sys.started[0].program, dir.path() + "/zuna-memo");
     EXPECT_EQ(world.sys.started[0].args, std::vector<std::string>{dir.path() + "/zuna.ini"});
+}
+
+TEST_F(ExamplesWidgetTest, AMissingVersionPictureLeavesItsPlaceEmptyAndIsLogged) {
+    std::remove((dir.path() + "/han.png").c_str());
+    const test::LogCapture log;
+    Form2& d = open();
+    EXPECT_TRUE(d.imgHAN()->pixmap().isNull());
+    EXPECT_EQ(log.of("zuna.picture"),
+              std::vector<std::string>{dir.path() +
+                                       "/han.png cannot be loaded: the settings dialog shows no "
+                                       "version picture"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gifwriter/gif_writer.h"
 #include "host/fake/fakes.h"
 #include "ini/ini_test_dir.h"
+#include "log_capture.h"
 #include "mascot/behaviour/caution.h"
 #include "state/form1.h"
 
@@ -161,17 +162,20 @@ TEST_F(CautionTest, EachStopEndsTheProcessAndChangesNothing) {
         bool window;
         bool area;
         const char* file;  // nullptr: no explanation file at all
+        const char* told;  // what the explanation's log says
         bool link = true;  // the platform reaches editors' text areas
     };
     const Case cases[] = {
-        {"no editor window", false, true, "■用法\n"},
-        {"no text area", true, false, "■用法\n"},
-        {"empty explanation file", true, true, ""},
-        {"no explanation file", true, true, nullptr},
-        {"no link to editors", true, true, "■用法\n", false},
+        {"no editor window", false, true, "■用法\n",
+         "zuna-memo showed no window \"zuna.txt - メモ帳\""},
+        {"no text area", true, false, "■用法\n", "window \"zuna.txt - メモ帳\" has no text area"},
+        {"empty explanation file", true, true, "", "zuna.txt cannot be read or is empty"},
+        {"no explanation file", true, true, nullptr, "zuna.txt cannot be read or is empty"},
+        {"no link to editors", true, true, "■用法\n", "has no text area", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const test::LogCapture log;
         FakeWorld world;
         world.sys.exe = dir.file("zuna");
         world.sys.onStart = [&](int64_t) {
@@ -196,6 +200,9 @@ TEST_F(CautionTest, EachStopEndsTheProcessAndChangesNothing) {
         EXPECT_EQ(g.FILE_NAM, "Tamo.gif");
         EXPECT_EQ(g.MOVE_MODE, 1);
         EXPECT_TRUE(world.window.log.empty());
+        const std::vector<std::string> told = log.of("zuna.explain");
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
     }
 }
 

@@ -2,14 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QLoggingCategory>
-#include <QString>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/fake/fakes.h"
 #include "ini/ini_test_dir.h"
+#include "log_capture.h"
 #include "mascot/core/settings.h"
 #include "state/form1.h"
 
@@ -135,35 +134,20 @@ TEST_F(SettingsTest, LongPathsReadBackWholeUpTo4096Bytes) {
         << "cut before the character that crosses byte 4,096";
 }
 
-struct LogLine {
-    QtMsgType type;
-    std::string category;
-    std::string text;
-};
-std::vector<LogLine> logged;
-
-void Keep(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    logged.push_back({type, context.category ? context.category : "", text.toStdString()});
-}
-
 TEST_F(SettingsTest, AFileTooLargeForSettingsIsToldOnceAndLeftAsItIs) {
-    const QtMessageHandler before = qInstallMessageHandler(Keep);
-    logged.clear();
-    // Missing keys and a refused write of an ordinary file are no news.
+    const test::LogCapture log;
+    // Missing keys are no news (a refused write of an ordinary file is: the next test).
     WriteText(ini(), "[ズナ3]\nleft=1\n");
     EXPECT_EQ(INI_Read_CAP(f, "file", 0), "");
-    ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
-    INI_Write_CAP(f, "left", "2");
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(log.lines().empty());
 
-    ASSERT_EQ(::chmod(ini().c_str(), 0644), 0);
     ASSERT_EQ(::truncate(ini().c_str(), (4 << 20) + 1), 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(INI_Read_CAP(f, "left", 0), "");
         INI_Write_CAP(f, "left", "2");
         INI_Write_EXE(f, "open folder", "/p/");
     }
-    qInstallMessageHandler(before);
+    const std::vector<test::LogLine>& logged = log.lines();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].type, QtWarningMsg);
     EXPECT_EQ(logged[0].category, "zuna.settings");
@@ -173,12 +157,32 @@ TEST_F(SettingsTest, AFileTooLargeForSettingsIsToldOnceAndLeftAsItIs) {
     EXPECT_TRUE(world.dialogs.messages.empty());
 }
 
-TEST_F(SettingsTest, RefusedWriteIsSilent) {
+TEST_F(SettingsTest, RefusedWriteShowsNoMessageAndIsLoggedOnce) {
+    const test::LogCapture log;
     WriteText(ini(), "[ズナ3]\nleft=1\n");
     ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
     INI_Write_CAP(f, "left", "2");
+    INI_Write_CAP(f, "file", "/home/someone/private/絵.gif");
+    INI_Write_EXE(f, "open folder", "/home/someone/private/");
+    EXPECT_EQ(INI_Read_CAP(f, "left", 0), "1");
     EXPECT_EQ(ReadText(ini()), "[ズナ3]\nleft=1\n");
     EXPECT_TRUE(world.dialogs.messages.empty());
+
+    // The first refusal names the file, the key and the section; the values stay private.
+    const std::vector<test::LogLine>& logged = log.lines();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].type, QtWarningMsg);
+    EXPECT_EQ(logged[0].category, "zuna.settings");
+    EXPECT_NE(logged[0].text.find(ini() + " refused the setting \"left\" of [ズナ3]"),
+              std::string::npos)
+        << logged[0].text;
+    EXPECT_EQ(logged[0].text.find("private"), std::string::npos) << logged[0].text;
+
+    // Made writable again, the file takes the next write, and nothing more is told.
+    ASSERT_EQ(::chmod(ini().c_str(), 0644), 0);
+    INI_Write_CAP(f, "left", "3");
+    EXPECT_EQ(INI_Read_CAP(f, "left", 0), "3");
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

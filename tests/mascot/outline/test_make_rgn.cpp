@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/fake/fakes.h"
+#include "log_capture.h"
 #include "mascot/core/settings.h"
 #include "mascot/outline/make_rgn.h"
 #include "state/form1.h"
@@ -261,6 +262,40 @@ TEST_F(MakeRgnTest, PicturesThatCannotBeReadEndTheProcessWithTheProbeMessage) {
         for (const std::string& e : world.window.log) EXPECT_NE(e.rfind("resize", 0), 0u) << e;
     }
     EXPECT_EQ(FileSetting(), "");
+}
+
+TEST_F(MakeRgnTest, ARefusedPictureTellsWhyInThePictureLogAndAGoodOneNothing) {
+    const fake::Picture p = fake::PictureFromAscii(kSixVertices, kPalette);
+    struct Case {
+        std::string name;
+        std::string bytes;  // empty: no file
+        bool registered;    // the window can load it
+        std::string why;
+    } cases[] = {
+        {"notes.txt", "text", false, "the probe answered \"error0\": not a BMP, JPEG, GIF or PNG"},
+        {"missing.bmp", "", false, "the probe answered \"error1\": the file cannot be opened"},
+        {"fake.bmp", "GIF89a......", false, "\"error2\": the file does not begin as its name says"},
+        {"huge.bmp", BmpBytes(p, 32768, 6), true, "its size of 32768x6 pixels is more than"},
+        {"damaged.bmp", BmpBytes(p, 8, 6), false, "the picture cannot be decoded"},
+        {"taller.gif", GifHeader(8, 30000), true,
+         "its header gives 8x30000 pixels, its picture holds 8x6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::LogCapture log;
+        const std::string path = dir + "/" + c.name;
+        if (!c.bytes.empty()) Write(c.name, c.bytes);
+        if (c.registered) world.window.pictures[path] = p;
+        EXPECT_TRUE(Shape(path));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].type, QtWarningMsg);
+        EXPECT_EQ(log.lines()[0].category, "zuna.picture");
+        EXPECT_EQ(log.lines()[0].text.rfind(path + ": ", 0), 0u) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(c.why), std::string::npos) << log.lines()[0].text;
+    }
+    const test::LogCapture log;
+    EXPECT_FALSE(Shape(Picture("good.gif", kSixVertices)));
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(MakeRgnTest, HeaderSmallerThanTheLoadedPictureGivesTheGrid) {
