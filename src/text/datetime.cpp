@@ -36,7 +36,7 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 int64_t DateTime::serial() const {
     return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
-           hour * 3600 + minute * 60 + second;
+           int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
 }
 
 DateTime DateTime::fromSerial(int64_t s) {

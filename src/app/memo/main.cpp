@@ -21,7 +21,7 @@ namespace {
 // would take the current folder's name as a text again).
 QString FileArgument(const char* arg) {
     const QByteArray bytes(arg);
-    const QString whole = QFile::decodeName(bytes);
+    QString whole = QFile::decodeName(bytes);
     const qsizetype slash = bytes.lastIndexOf('/');
     if (QFile::encodeName(whole) == bytes || slash < 0) return whole;
     const QByteArray folder = slash == 0 ? QByteArray("/") : bytes.left(slash);

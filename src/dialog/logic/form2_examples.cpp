@@ -98,7 +98,7 @@ void FlyExample(Form1& f, Form2Logic& dialog) {
 }  // namespace
 
 std::string HomeUrl(const Form1& f) {
-    const std::string built = kZunaHomeUrl;
+    std::string built = kZunaHomeUrl;
     if (!built.empty()) return built;
     return FileUrl(ExeFolderSlash(f) + kReadme);
 }

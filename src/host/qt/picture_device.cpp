@@ -7,7 +7,7 @@
 namespace zuna::qt {
 
 namespace {
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kChunk = qint64{64} * 1024;
 }
 
 CountedPicture::CountedPicture(std::unique_ptr<QFile> file, int64_t gifLimit)

@@ -18,7 +18,7 @@ std::string Select_Pic_File(Form1& f) {
         {"全てのﾌｧｲﾙ(*.*)", "*"},
     };
     int index = 1;
-    const std::string chosen =
+    std::string chosen =
         Get_Open_File(f, f.window().handle(), filter, initial, kPicDialogTitle, index);
     if (chosen.empty()) return std::string();
     INI_Write_EXE(f, key::kOpenFolder, Fix_Path_Tail(Get_Dir_or_Name(f, chosen, "D"), "+"));
