@@ -30,5 +30,10 @@ echo "== the whole suite"
 # The ci preset: the normal build in build/, every compiler warning an error.
 (cd "$top" && cmake --preset ci >/dev/null)
 cmake --build "$top/build" -j"$jobs"
+
+echo "== clang-tidy"
+JOBS="$jobs" "$top/scripts/check-tidy.sh" "$top/build"
+
+echo "== ctest"
 cd "$top/build"
 ctest --output-on-failure -j"$ctest_jobs" --timeout 600
