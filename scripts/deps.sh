@@ -6,9 +6,7 @@ ZUNA_BUILD_PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev lib
 ZUNA_TEST_PACKAGES="googletest libgtest-dev xvfb xauth openbox xdotool wmctrl x11-utils xtrace imagemagick
   python3 clang libclang-rt-14-dev clang-format clang-tidy
   dbus-daemon xfwm4 metacity icewm fluxbox picom weston xwayland x11-xserver-utils
-  desktop-file-utils mutter kwin-wayland"
-# KDE's X11 window manager: only scripts/run-wm-matrix.sh --all installs it.
-ZUNA_WM_EXTRA_PACKAGES="kwin-x11"
+  desktop-file-utils mutter kwin-wayland kwin-x11"
 
 zuna_install_packages() {
     local missing=() p

@@ -2,27 +2,21 @@
 # Runs one mascot's main flow (tests/e2e/test_wm_matrix.py) under each set-up, each in its own
 # session, and prints one result line for each. Without arguments: the set-ups that the test
 # suite runs too (openbox, xfwm4 with and without its compositor, metacity, icewm, fluxbox,
-# openbox with picom, each on its own Xvfb; GNOME's mutter and KDE's kwin_wayland on Wayland with
-# Xwayland; openbox at scale 2), and two monitors to the right and below under mutter
-# (tests/e2e/test_monitors.py). With --all: kwin_x11 and mutter on X11 as well, installing them
-# when missing. With names: just those set-ups. A set-up that cannot start here is SKIPPED.
+# openbox with picom, kwin_x11 and mutter on X11, each on its own Xvfb; GNOME's mutter and KDE's
+# kwin_wayland on Wayland with Xwayland; openbox at scale 2), and two monitors to the right and
+# below under mutter (tests/e2e/test_monitors.py); --all says the same. With names: just those
+# set-ups. A set-up that cannot start here is SKIPPED.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 . "$top/scripts/deps.sh"
 
-setups=(openbox xfwm4 xfwm4-nocomp metacity icewm fluxbox openbox-picom mutter-wayland kwin-wayland
-        openbox-scale2 two-monitors-right two-monitors-below)
-extra=()
-if [ "${1:-}" = "--all" ]; then
-    extra=(kwin_x11 mutter)
-    shift
-elif [ $# -gt 0 ]; then
-    setups=("$@")
-fi
+setups=(openbox xfwm4 xfwm4-nocomp metacity icewm fluxbox openbox-picom kwin_x11 mutter
+        mutter-wayland kwin-wayland openbox-scale2 two-monitors-right two-monitors-below)
+# --all is every set-up, as no names are.
+[ "${1:-}" = "--all" ] && shift
+[ $# -gt 0 ] && setups=("$@")
 # shellcheck disable=SC2086
 zuna_install_packages $ZUNA_BUILD_PACKAGES $ZUNA_TEST_PACKAGES
-# shellcheck disable=SC2086
-[ ${#extra[@]} -gt 0 ] && zuna_install_packages $ZUNA_WM_EXTRA_PACKAGES
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUNA_BUILD_TESTS=ON >/dev/null
 cmake --build "$top/build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
@@ -39,7 +33,7 @@ run_one() {
     esac
 }
 passed=0 failed=0 skipped=0
-for wm in "${setups[@]}" "${extra[@]}"; do
+for wm in "${setups[@]}"; do
     start=$SECONDS
     if (cd "$top/tests/e2e" && run_one "$wm") >"$log/$wm.log" 2>&1; then
         if grep -q "^OK (skipped=" "$log/$wm.log"; then
