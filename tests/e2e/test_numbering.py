@@ -213,9 +213,22 @@ class Numbering(SessionTest):
                                       "-o", trace], env=self.x.env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
             self.addCleanup(stop, relay)
-            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, "xtrace listening")
+            # xtrace binds its socket before it listens: a client that comes in between is
+            # refused, so wait for the listening socket, not for its name.
+            wait_for(lambda: listening(f"/tmp/.X11-unix/X{number}"), 10, "xtrace listening")
             return f":{number}"
         raise AssertionError("no free display number for xtrace")
+
+
+def listening(path):
+    """True once a Unix socket bound to path accepts connections (/proc/net/unix's flags)."""
+    with open("/proc/net/unix", encoding="utf-8") as f:
+        next(f)
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 8 and fields[7] == path and int(fields[3], 16) & 0x10000:
+                return True
+    return False
 
 
 def held_requests(trace):
