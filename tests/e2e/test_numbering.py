@@ -174,7 +174,11 @@ class Numbering(SessionTest):
                                   env=dict(self.x.env, DISPLAY=display, QT_XCB_NO_MITSHM="1"),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.addCleanup(stop, traced)
-        self.assertEqual(self.number_of(traced), 4)
+        try:
+            number = self.number_of(traced)
+        except AssertionError as e:
+            raise AssertionError(f"{e}; the relay {display}: {self.relay_state()}") from None
+        self.assertEqual(number, 4)
         self.assertEqual(self.close_mascot(traced), 0)
         held = held_requests(trace)
         root_children = [r for r in held if r[0] == "QueryTree" and r[1] == self.root_window()]
@@ -209,10 +213,21 @@ class Numbering(SessionTest):
             os.write(fd, f"{os.getpid():10d}\n".encode())
             os.close(fd)
             self.addCleanup(os.unlink, lock)
-            relay = subprocess.Popen(["xtrace", "-n", "-k", "-d", self.x.display, "-D", f":{number}",
-                                      "-o", trace], env=self.x.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+            relay_log = os.path.join(self.x.tmp, "xtrace.log")
+            with open(relay_log, "wb") as log:
+                relay = subprocess.Popen(["xtrace", "-n", "-k", "-d", self.x.display, "-D",
+                                          f":{number}", "-o", trace], env=self.x.env,
+                                         stdout=subprocess.DEVNULL, stderr=log)
             self.addCleanup(stop, relay)
+
+            def state():
+                with open(relay_log, encoding="utf-8", errors="replace") as log:
+                    said = log.read()[-2000:].strip()
+                return (f"{'ended ' + str(relay.returncode) if relay.poll() is not None else 'running'}"
+                        f", {'listening' if listening(f'/tmp/.X11-unix/X{number}') else 'not listening'}"
+                        f", said: {said or 'nothing'}")
+
+            self.relay_state = state
             # xtrace binds its socket before it listens: a client that comes in between is
             # refused, so wait for the listening socket, not for its name.
             wait_for(lambda: listening(f"/tmp/.X11-unix/X{number}"), 10, "xtrace listening")
