@@ -301,15 +301,18 @@ class MovedByWindowManager(Interplay):
         # A sneak starts at random, once in 12 seconds on average; moved between two sneaks.
         wait_for(lambda: self.place() not in (None, start), 120, "mascot sneaking")
         self.holding_still()
-        moved = self.move_by_window_manager("pager", "ズナ1", (start[0] + 200, start[1] + 150))
+        moved = self.move_by_window_manager("pager", "ズナ1", (start[0] + 300, start[1] + 150))
         self.holding_still()
 
         def stepped():
             p = self.place()
             return p if p not in (None, moved) else None
 
+        # A step is at most 3 pixels an axis and a burst at most 31 steps, so the burst that
+        # follows stays within 93 pixels of where it began. A busy machine may read the place
+        # only some steps in; one that went on from the old place is 300 - 93 pixels off or more.
         later = wait_for(stepped, 120, "the next sneak step")
-        self.assertLessEqual(max(abs(later[0] - moved[0]), abs(later[1] - moved[1])), 30,
+        self.assertLessEqual(max(abs(later[0] - moved[0]), abs(later[1] - moved[1])), 100,
                              f"{self.x.wm_name}: sneaked on from {later}, not from {moved}")
 
     def first_place_is_the_place(self, home, travel, picture):
