@@ -196,6 +196,14 @@ class Numbering(SessionTest):
         out = self.x.run(["xwininfo", "-root"])
         return int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
 
+    def relay_state(self):
+        relay, relay_log, socket = self.relay
+        with open(relay_log, encoding="utf-8", errors="replace") as log:
+            said = log.read()[-2000:].strip()
+        ran = "running" if relay.poll() is None else f"ended {relay.returncode}"
+        heard = "listening" if listening(socket) else "not listening"
+        return f"{ran}, {heard}, said: {said or 'nothing'}"
+
     def relay_display(self, trace):
         """A display that xtrace relays to the session's, writing every request to trace. Its
         number is claimed with a lock file, as X servers claim theirs, so that no Xvfb of a
@@ -219,18 +227,10 @@ class Numbering(SessionTest):
                                           f":{number}", "-o", trace], env=self.x.env,
                                          stdout=subprocess.DEVNULL, stderr=log)
             self.addCleanup(stop, relay)
-
-            def state():
-                with open(relay_log, encoding="utf-8", errors="replace") as log:
-                    said = log.read()[-2000:].strip()
-                return (f"{'ended ' + str(relay.returncode) if relay.poll() is not None else 'running'}"
-                        f", {'listening' if listening(f'/tmp/.X11-unix/X{number}') else 'not listening'}"
-                        f", said: {said or 'nothing'}")
-
-            self.relay_state = state
+            self.relay = (relay, relay_log, f"/tmp/.X11-unix/X{number}")
             # xtrace binds its socket before it listens: a client that comes in between is
             # refused, so wait for the listening socket, not for its name.
-            wait_for(lambda: listening(f"/tmp/.X11-unix/X{number}"), 10, "xtrace listening")
+            wait_for(lambda: listening(self.relay[2]), 10, "xtrace listening")
             return f":{number}"
         raise AssertionError("no free display number for xtrace")
 
