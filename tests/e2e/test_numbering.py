@@ -210,7 +210,10 @@ class Numbering(SessionTest):
         parallel test takes it."""
         for number in range(900, 1000):
             lock = f"/tmp/.X{number}-lock"
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            socket = f"/tmp/.X11-unix/X{number}"
+            # A socket of that name that nobody listens on is one an earlier relay left behind;
+            # xtrace takes its place.
+            if listening(socket):
                 continue
             try:
                 fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
@@ -221,13 +224,14 @@ class Numbering(SessionTest):
             os.write(fd, f"{os.getpid():10d}\n".encode())
             os.close(fd)
             self.addCleanup(os.unlink, lock)
+            self.addCleanup(lambda: os.path.exists(socket) and os.unlink(socket))
             relay_log = os.path.join(self.x.tmp, "xtrace.log")
             with open(relay_log, "wb") as log:
                 relay = subprocess.Popen(["xtrace", "-n", "-k", "-d", self.x.display, "-D",
                                           f":{number}", "-o", trace], env=self.x.env,
                                          stdout=subprocess.DEVNULL, stderr=log)
             self.addCleanup(stop, relay)
-            self.relay = (relay, relay_log, f"/tmp/.X11-unix/X{number}")
+            self.relay = (relay, relay_log, socket)
             # xtrace binds its socket before it listens: a client that comes in between is
             # refused, so wait for the listening socket, not for its name.
             wait_for(lambda: listening(self.relay[2]), 10, "xtrace listening")
